@@ -1,0 +1,37 @@
+#include "errors.h"
+
+#include <gtest/gtest.h>
+
+TEST(Errors, MessagesAreTheUserVisibleTexts) {
+    EXPECT_STREQ(EFCreateError("C:\\snimky\\obrazek.jpg").what(),
+                 "Cannot create file C:\\snimky\\obrazek.jpg");
+    EXPECT_STREQ(EFOpenError("").what(), "Cannot open file ");
+    EXPECT_STREQ(EJPEG(42).what(), "JPEG error #42");
+    EXPECT_STREQ(EConvertError("").what(), "'' is not a valid integer value");
+    EXPECT_STREQ(EIniFileException("/x/Setting.ini").what(), "Unable to write to /x/Setting.ini");
+    EXPECT_STREQ(EListError(2).what(), "List index out of bounds (2)");
+    EXPECT_STREQ(EIntfCastError().what(), "Interface not supported");
+    EXPECT_STREQ(ERegistryException("TZornik").what(), "Failed to set data for 'TZornik'");
+    EXPECT_STREQ(ECameraError("Device busy", 0x8007001f).what(), "Device busy ($8007001F).");
+}
+
+TEST(Errors, InOutMessagesByCode) {
+    const std::pair<int, const char*> cases[] = {
+        {2, "File not found"},
+        {3, "Invalid filename"},
+        {4, "Too many open files"},
+        {5, "File access denied"},
+        {100, "Read beyond end of file"},
+        {101, "Disk full"},
+        {106, "Invalid numeric input"},
+        {32, "I/O error 32"},
+        {112, "I/O error 112"},
+    };
+    for (const auto& [code, text] : cases) EXPECT_STREQ(EInOutError(code).what(), text) << code;
+}
+
+TEST(Errors, ErrnoMapsToTheCodesUsersKnow) {
+    EXPECT_EQ(EInOutError::codeFromErrno(ENOENT), 3);
+    EXPECT_EQ(EInOutError::codeFromErrno(EACCES), 5);
+    EXPECT_EQ(EInOutError::codeFromErrno(ENOSPC), 112);
+}

@@ -1,0 +1,33 @@
+# Installs the Debian packages a command needs, only those that are missing.
+# Sourced by run.sh and test.sh.
+
+ZORNIK_RUN_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev
+    libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
+    libjpeg62-turbo-dev fonts-dejavu-core
+)
+ZORNIK_TEST_PACKAGES=(
+    "${ZORNIK_RUN_PACKAGES[@]}"
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev
+    libjpeg-turbo-progs desktop-file-utils
+    xvfb xauth
+)
+
+zornik_install() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$p")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
