@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <utility>
+
+class QMessageBox;
+
+// Every window handler runs through Run(): an exception that escapes the handler ends it
+// there and its message is shown in a message box with the error icon and the title
+// "Zornik"; the program goes on. Qt never sees an exception cross its event loop.
+//
+// Every message also goes to standard error, so a program left running unattended keeps a
+// record. Only one box is open at a time: a failure while a box waits for its answer (a
+// snapshot tick in the box's event loop, say) is written to standard error only, so lasting
+// failures never stack boxes. Once nobody can answer (the session ends, SIGTERM), no box is
+// shown at all and the open one is closed.
+class ErrorReporter {
+  public:
+    using Sink = std::function<void(const QString&)>;
+
+    explicit ErrorReporter(QWidget* boxParent = nullptr) : boxParent_(boxParent) {}
+    ErrorReporter(const ErrorReporter&) = delete;
+    ErrorReporter& operator=(const ErrorReporter&) = delete;
+
+    // Runs the handler; false when it ended with an exception (already reported).
+    template <class Handler>
+    bool Run(Handler&& handler) noexcept {
+        try {
+            std::forward<Handler>(handler)();
+            return true;
+        } catch (...) {
+            Report(MessageOf(std::current_exception()));
+            return false;
+        }
+    }
+
+    void Report(const QString& message);
+
+    void SetBoxParent(QWidget* parent) { boxParent_ = parent; }
+    // Messages go to the sink in place of a box (tests record them this way).
+    void SetSink(Sink sink) { sink_ = std::move(sink); }
+    // Nobody is there to answer: no box from now on, and the open one is closed.
+    void SetUnattended();
+    bool Unattended() const { return unattended_; }
+    bool BoxOpen() const { return !openBox_.isNull(); }
+
+    static QString MessageOf(std::exception_ptr failure);
+
+  private:
+    QPointer<QWidget> boxParent_;
+    QPointer<QMessageBox> openBox_;
+    Sink sink_;
+    bool unattended_ = false;
+};

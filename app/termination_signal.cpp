@@ -1,0 +1,50 @@
+#include "termination_signal.h"
+
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+// The write end of the pipe; a signal handler can reach nothing else.
+volatile sig_atomic_t g_writeFd = -1;
+
+extern "C" void onTerminate(int) {
+    const int saved = errno;
+    const char byte = 1;
+    if (g_writeFd >= 0) {
+        [[maybe_unused]] ssize_t n = write(g_writeFd, &byte, 1);
+    }
+    errno = saved;
+}
+}  // namespace
+
+TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent) {
+    if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::runtime_error("Cannot create the termination pipe");
+    g_writeFd = fds_[1];
+    notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignal::drain);
+
+    struct sigaction action = {};
+    action.sa_handler = onTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+TerminationSignal::~TerminationSignal() {
+    signal(SIGTERM, SIG_DFL);
+    g_writeFd = -1;
+    close(fds_[0]);
+    close(fds_[1]);
+}
+
+void TerminationSignal::drain() {
+    char buffer[64];
+    bool any = false;
+    while (read(fds_[0], buffer, sizeof buffer) > 0) any = true;
+    if (any) emit terminationRequested();
+}

@@ -1,0 +1,237 @@
+#include "video_form.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <exception>
+
+#include "countdown.h"
+#include "errors.h"
+#include "ini_file.h"
+#include "picture_view.h"
+#include "preview_view.h"
+#include "setting_dialog.h"
+#include "system_menu.h"
+
+TVideoForm::TVideoForm(ErrorReporter& reporter, QString iniDir, QWidget* parent)
+    : QWidget(parent), reporter_(reporter), iniDir_(std::move(iniDir)) {
+    BuildControls();
+    timer1_ = new SnapshotTimer(this);
+    timer2_ = new QTimer(this);
+    timer2_->setInterval(1000);
+    WireEvents();
+    timer2_->start();
+    reporter_.SetBoxParent(this);
+    reporter_.Run([this] { FormCreate(); });
+}
+
+TVideoForm::~TVideoForm() {
+    // Frames must stop reaching this object before its members go.
+    online_.store(false);
+    reporter_.Run([this] { filterGraph_.StopPreview(); });
+    reporter_.SetBoxParent(nullptr);
+}
+
+void TVideoForm::WireEvents() {
+    auto handle = [this](auto handler) {
+        return [this, handler] { reporter_.Run([this, handler] { (this->*handler)(); }); };
+    };
+    connect(snapShot_, &QPushButton::clicked, this, handle(&TVideoForm::SnapShotClick));
+    connect(btnOn_, &QPushButton::clicked, this, handle(&TVideoForm::btnOnClick));
+    connect(btnOff_, &QPushButton::clicked, this, handle(&TVideoForm::btnOffClick));
+    connect(timer1_, &SnapshotTimer::timeout, this, handle(&TVideoForm::Timer1Timer));
+    connect(timer2_, &QTimer::timeout, this, handle(&TVideoForm::Timer2Timer));
+    connect(callBack_, &QCheckBox::toggled, this, [this](bool on) { online_.store(on); });
+
+    filterGraph_.SetOnBuffer([this](double time, const std::uint8_t* buffer, std::size_t length) {
+        SampleGrabberBuffer(time, buffer, length);
+    });
+    connect(&filterGraph_.Preview(), &PreviewFeed::frameReady, videoWindow_,
+            qOverload<>(&QWidget::update));
+    videoWindow_->SetFrameSource([this](QImage& out) {
+        return filterGraph_.Running() && filterGraph_.Preview().Latest(out);
+    });
+}
+
+QString TVideoForm::SettingsReadFile() const { return iniDir_ + QStringLiteral("/setting.ini"); }
+QString TVideoForm::SettingsWriteFile() const { return iniDir_ + QStringLiteral("/Setting.ini"); }
+
+void TVideoForm::FormCreate() {
+    Nacti(SettingsReadFile(), rs_, *this);
+    settingsItem_ = true;  // the separator and "Nastaveni" join the system menu
+    devices_ = std::make_unique<DeviceList>();
+    if (devices_->Count() > 0) StartCamera();
+    lInfoTimer_->setText(QStringLiteral("?"));
+    lPath_->setText(rs_.Folder);
+}
+
+void TVideoForm::StartCamera() {
+    filterGraph_.StartPreview(devices_.get(), rs_.CameraIndex);
+    btnOn_->setEnabled(false);
+    btnOff_->setEnabled(true);
+    snapShot_->setEnabled(true);
+    // The camera's first frames arrive meanwhile; the window waits on purpose.
+    QThread::msleep(1000);
+    SnapShotClick();
+}
+
+void TVideoForm::OffCamera() {
+    callBack_->setChecked(false);
+    filterGraph_.StopPreview();
+    videoWindow_->update();
+    lInfo_->setText(QStringLiteral("Kamera je vypnuta"));
+    btnOff_->setEnabled(false);
+    btnOn_->setEnabled(true);
+    snapShot_->setEnabled(false);
+}
+
+void TVideoForm::SnapShotClick() { ::SnapShotClick(picture_, rs_, *this, locale_); }
+
+void TVideoForm::btnOnClick() {
+    StartCamera();
+    timer1_->setEnabled(true);
+}
+
+void TVideoForm::btnOffClick() {
+    OffCamera();
+    timer1_->setEnabled(false);
+}
+
+void TVideoForm::Timer1Timer() { SnapShotClick(); }
+
+void TVideoForm::Timer2Timer() {
+    rs_.SecondsLeft = CountdownStep(rs_.SecondsLeft);
+    lInfoTimer_->setText(CountdownText(rs_.SecondsLeft));
+}
+
+void TVideoForm::SampleGrabberBuffer(double, const std::uint8_t* buffer, std::size_t length) {
+    if (!online_.load()) return;
+    try {
+        std::lock_guard<std::mutex> guard(picture_.lock);
+        filterGraph_.GrabFrame(picture_.bitmap, buffer, length);
+    } catch (...) {
+        // Nobody on the streaming thread can be told; the next frame tries again.
+        return;
+    }
+    RequestPictureRepaint();
+}
+
+void TVideoForm::RequestPictureRepaint() {
+    // One repaint per frame at most, and never more than one waiting in the queue.
+    if (repaintPending_.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            repaintPending_.store(false);
+            image_->update();
+        },
+        Qt::QueuedConnection);
+}
+
+void TVideoForm::SysMenuCommand(unsigned commandId) {
+    if (commandId == SettingsMenuId) {
+        std::exception_ptr failure;
+        try {
+            TfrmSet dialog(this, iniDir_);
+            dialog.exec();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        Nacti(SettingsReadFile(), rs_, *this);
+        if (failure) std::rethrow_exception(failure);
+    }
+    DefaultSysCommand(commandId);
+}
+
+void TVideoForm::DefaultSysCommand(unsigned commandId) {
+    switch (DefaultSysAction(commandId)) {
+        case SysAction::Move:
+            if (QWindow* window = windowHandle()) window->startSystemMove();
+            break;
+        case SysAction::Minimize:
+            showMinimized();
+            break;
+        case SysAction::Close:
+            close();
+            break;
+        case SysAction::Restore:
+            showNormal();
+            break;
+        case SysAction::None:
+            break;
+    }
+}
+
+void TVideoForm::FormCloseQuery(bool& canClose) {
+    callBack_->setChecked(false);
+    devices_.reset();
+    filterGraph_.StopPreview();
+    videoWindow_->update();
+    IniFile ini(SettingsWriteFile());
+    ini.WriteInteger(QStringLiteral("APP"), QStringLiteral("windows_top"), y());
+    ini.WriteInteger(QStringLiteral("APP"), QStringLiteral("windows_left"), x());
+    ini.UpdateFile();
+    canClose = true;
+}
+
+void TVideoForm::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    // A failed step (the position write into a read-only folder) is shown, and the window
+    // closes all the same: a program that cannot be closed is worse than a lost position.
+    reporter_.Run([&] { FormCloseQuery(canClose); });
+    closed_ = true;
+    event->accept();
+}
+
+void TVideoForm::EndSession() {
+    reporter_.SetUnattended();
+    if (!closed_) close();
+    QCoreApplication::exit(0);
+}
+
+void TVideoForm::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    FillSystemMenu(menu, SystemMenuItems(isMinimized(), settingsItem_));
+    if (QAction* chosen = menu.exec(event->globalPos())) {
+        const unsigned id = chosen->data().toUInt();
+        reporter_.Run([this, id] { SysMenuCommand(id); });
+    }
+}
+
+void TVideoForm::setPathLabel(const QString& text) { lPath_->setText(text); }
+void TVideoForm::setSnapshotInterval(std::uint32_t ms) { timer1_->setInterval(ms); }
+
+void TVideoForm::setAlwaysOnTop() {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
+    // The flag re-creates the native window, which hides it; the context menu and the preview
+    // are ordinary widgets of this window and come back with it.
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (shown) show();
+}
+
+void TVideoForm::setWindowTop(int top) { move(x(), top); }
+void TVideoForm::setWindowLeft(int left) { move(left, y()); }
+
+bool TVideoForm::GrabFrame(Bitmap& bmp) { return filterGraph_.GrabFrame(bmp); }
+QDateTime TVideoForm::Now() { return QDateTime::currentDateTime(); }
+std::uint32_t TVideoForm::SnapshotInterval() const { return timer1_->interval(); }
+void TVideoForm::SetInfoLabel(const QString& text) { lInfo_->setText(text); }
+void TVideoForm::SetPathLabel(const QString& text) { lPath_->setText(text); }
+void TVideoForm::PictureChanged() { image_->update(); }
+
+void TVideoForm::ZapisInfo(const QString& folderText, const QString& imagePath) {
+    ::ZapisInfo(folderText, imagePath, rs_, *this, locale_);
+}
+
+QString TVideoForm::CameraName() {
+    if (!devices_) throw EListError(rs_.CameraIndex);
+    return devices_->DeviceFriendlyName(rs_.CameraIndex);
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QWidget>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "device_list.h"
+#include "error_reporter.h"
+#include "filter_graph.h"
+#include "info_file.h"
+#include "picture.h"
+#include "runtime_settings.h"
+#include "snapshot.h"
+#include "snapshot_timer.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+class PictureView;
+class PreviewView;
+
+// The main window: the picture of the last snapshot (or live frames in online mode), the
+// time of that snapshot, a countdown to the next one, the live preview and four controls.
+// Its handlers are thin: the work lies in the settings load, the snapshot and the capture
+// operations, each of which runs without a window.
+class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, public InfoSource {
+    Q_OBJECT
+  public:
+    // Builds the controls, then runs FormCreate; a failure there is reported and the window
+    // is created all the same. iniDir is the folder of the settings file.
+    TVideoForm(ErrorReporter& reporter, QString iniDir, QWidget* parent = nullptr);
+    ~TVideoForm() override;
+
+    void FormCreate();
+    void FormCloseQuery(bool& canClose);
+    void StartCamera();
+    void OffCamera();
+    void SnapShotClick();
+    void btnOnClick();
+    void btnOffClick();
+    void Timer1Timer();
+    void Timer2Timer();
+    // On the streaming thread, for every frame that reaches the grabber.
+    void SampleGrabberBuffer(double sampleTime, const std::uint8_t* buffer, std::size_t length);
+    void SysMenuCommand(unsigned commandId);
+
+    // The user's session ends (SIGTERM, the session manager): close without waiting for
+    // anybody, then end the event loop.
+    void EndSession();
+
+    // MainLoadTarget
+    void setPathLabel(const QString& text) override;
+    void setSnapshotInterval(std::uint32_t ms) override;
+    void setAlwaysOnTop() override;
+    void setWindowTop(int top) override;
+    void setWindowLeft(int left) override;
+
+    // SnapshotHost
+    bool GrabFrame(Bitmap& bmp) override;
+    QDateTime Now() override;
+    std::uint32_t SnapshotInterval() const override;
+    void SetInfoLabel(const QString& text) override;
+    void SetPathLabel(const QString& text) override;
+    void PictureChanged() override;
+    void ZapisInfo(const QString& folderText, const QString& imagePath) override;
+
+    // InfoSource
+    QString CameraName() override;
+
+    RuntimeSettings& Settings() { return rs_; }
+    SnapshotTimer& Timer1() { return *timer1_; }
+    Picture& ThePicture() { return picture_; }
+    bool HasDeviceList() const { return devices_ != nullptr; }
+    bool HasSettingsItem() const { return settingsItem_; }
+    bool Closed() const { return closed_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    void BuildControls();
+    void WireEvents();
+    void DefaultSysCommand(unsigned commandId);
+    void RequestPictureRepaint();
+    QString SettingsReadFile() const;
+    QString SettingsWriteFile() const;
+
+    ErrorReporter& reporter_;
+    const QString iniDir_;
+    const QLocale locale_ = QLocale::system();
+
+    RuntimeSettings rs_;
+    Picture picture_;
+    FilterGraph filterGraph_;
+    std::unique_ptr<DeviceList> devices_;  // VideoDevices
+    std::atomic<bool> online_{false};      // mirror of CallBack for the streaming thread
+    std::atomic<bool> repaintPending_{false};
+    bool settingsItem_ = false;
+    bool closed_ = false;
+
+    PictureView* image_ = nullptr;
+    QLabel* lPath_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* lInfo_ = nullptr;
+    QLabel* lblb_ = nullptr;
+    QLabel* lInfoTimer_ = nullptr;
+    PreviewView* videoWindow_ = nullptr;
+    QPushButton* snapShot_ = nullptr;
+    QCheckBox* callBack_ = nullptr;
+    QPushButton* btnOff_ = nullptr;
+    QPushButton* btnOn_ = nullptr;
+    SnapshotTimer* timer1_ = nullptr;
+    QTimer* timer2_ = nullptr;
+};
