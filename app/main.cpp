@@ -29,22 +29,31 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Zornik"));
 
     ErrorReporter reporter;
-    TerminationSignal termination;
     std::unique_ptr<TVideoForm> form;
+    bool endRequested = false;
+    auto endSession = [&] {
+        if (endRequested) return;
+        endRequested = true;
+        alarm(EndDeadlineSeconds);
+        // While the window is still being created (a box of a creation step may be waiting),
+        // only the box can be closed here; the rest follows once the window exists.
+        reporter.SetUnattended();
+        if (form) form->EndSession();
+    };
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::terminationRequested, &app, endSession);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [&](QSessionManager&) { endSession(); });
+
     if (!reporter.Run([&] {
             InitCapture();
             form = std::make_unique<TVideoForm>(reporter, ExecutableDir());
         }))
         return 1;
-
-    auto endSession = [&] {
-        alarm(EndDeadlineSeconds);
-        form->EndSession();
-    };
-    QObject::connect(&termination, &TerminationSignal::terminationRequested, form.get(),
-                     endSession);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, form.get(),
-                     [&](QSessionManager&) { endSession(); });
+    if (endRequested) {
+        form->close();
+        return 0;
+    }
     QObject::connect(&app, &QCoreApplication::aboutToQuit, form.get(), [&] {
         if (!form->Closed()) {
             reporter.SetUnattended();

@@ -1,0 +1,66 @@
+// The main window on a machine without any camera.
+#include <QFileInfo>
+
+#include "form_fixture.h"
+
+using NoCameraForm = FormTest;
+
+// No preview; the three buttons enabled; the design-time time text stays; every tick takes a
+// snapshot without a frame (an empty file) and the camera name lookup then fails.
+TEST_F(NoCameraForm, StartWithoutACamera) {
+    WriteStandardSettings(1);
+    TVideoForm& form = Create();
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+    EXPECT_TRUE(form.HasDeviceList());
+    for (const char* name : {"btnOn", "btnOff", "SnapShot"}) EXPECT_TRUE(Enabled(name)) << name;
+    EXPECT_TRUE(form.Timer1().isActive());
+    EXPECT_EQ(Text("lInfo"), QStringLiteral("14.3.2008 17:59:34"));
+    EXPECT_EQ(Text("lInfoTimer"), QStringLiteral("?"));
+
+    ASSERT_TRUE(WaitFor([&] { return !messages_.isEmpty(); }));
+    EXPECT_EQ(messages_.first(), QStringLiteral("List index out of bounds (0)"));
+    const QFileInfo image(SnapshotDir() + QStringLiteral("/obrazek.jpg"));
+    EXPECT_TRUE(image.exists());
+    EXPECT_EQ(image.size(), 0);
+    EXPECT_NE(Text("lInfo"), QStringLiteral("14.3.2008 17:59:34"));
+    ASSERT_TRUE(WaitFor([&] { return Text("lInfoTimer").endsWith(QStringLiteral(" sekund")); }));
+
+    messages_.clear();
+    Control<QPushButton>("btnOn")->click();  // nothing to start
+    EXPECT_EQ(messages_.value(0), QStringLiteral("Interface not supported"));
+    EXPECT_TRUE(Enabled("btnOn"));
+}
+
+// A settings load that fails at creation is shown; the window opens without the settings
+// item, the device list and the camera, and the countdown keeps its design text until its
+// first tick.
+TEST_F(NoCameraForm, FailedLoadAtCreationSkipsTheLaterSteps) {
+    WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + SnapshotDir(),
+                   QStringLiteral("Interval=abc")});
+    TVideoForm& form = Create();
+    EXPECT_EQ(messages_, QStringList{QStringLiteral("'abc' is not a valid integer value")});
+    EXPECT_FALSE(form.HasSettingsItem());
+    EXPECT_FALSE(form.HasDeviceList());
+    EXPECT_EQ(Text("lInfoTimer"), QStringLiteral("30 sekund"));
+    EXPECT_EQ(Text("lPath"), SnapshotDir());  // the load got that far
+    EXPECT_EQ(form.Timer1().interval(), 1000u);
+    ASSERT_TRUE(WaitFor([&] { return Text("lInfoTimer") == QStringLiteral("-1 sekund"); }));
+    form.close();  // without a device list the close still works
+    EXPECT_TRUE(ReadSettings().contains(QStringLiteral("windows_top=")));
+}
+
+// The position cannot be written (the settings file's folder is not a folder here, which
+// stops root too): the message is shown and the window closes all the same.
+TEST_F(NoCameraForm, CloseWithAFailingPositionWriteStillCloses) {
+    QFile notAFolder(ProgramDir() + QStringLiteral("/program"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    form_ = std::make_unique<TVideoForm>(reporter_, notAFolder.fileName());
+    form_->show();
+    messages_.clear();
+    EXPECT_TRUE(form_->close());
+    EXPECT_FALSE(form_->isVisible());
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_.first().startsWith(QStringLiteral("Unable to write to ")))
+        << messages_.first().toStdString();
+}

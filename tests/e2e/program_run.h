@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+
+// A copy of the built program in a folder of its own, with its own settings file, run as a
+// process.
+class ProgramRun {
+  public:
+    ProgramRun() {
+        programDir_ = temp_.filePath(QStringLiteral("program"));
+        QDir().mkpath(programDir_);
+        QFile::copy(QStringLiteral(ZORNIK_EXE), ExePath());
+    }
+    ~ProgramRun() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    QString Root() const { return temp_.path(); }
+    QString ProgramDir() const { return programDir_; }
+    QString ExePath() const { return programDir_ + QStringLiteral("/zornik"); }
+
+    void WriteSettings(const QStringList& lines) {
+        QFile f(programDir_ + QStringLiteral("/setting.ini"));
+        f.open(QIODevice::WriteOnly);
+        f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    }
+    QString ReadSettings() const {
+        QFile f(programDir_ + QStringLiteral("/setting.ini"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // Starts the program (or a wrapper that starts it) with the synthetic camera, offscreen.
+    void Start(const QString& program, const QStringList& args = {},
+               const QProcessEnvironment& extra = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ZORNIK_TEST_CAMERA"), QStringLiteral("1"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.insert(extra);
+        process_.setProcessEnvironment(env);
+        process_.setWorkingDirectory(temp_.path());
+        process_.start(program, args);
+        process_.waitForStarted(10000);
+    }
+    void Start() { Start(ExePath()); }
+
+    // Runs the event-less wait loop, collecting standard error.
+    bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 60000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > timeoutMs || process_.state() == QProcess::NotRunning)
+                return condition();
+            process_.waitForReadyRead(100);
+            CollectErrors();
+        }
+        return true;
+    }
+    QString Errors() {
+        CollectErrors();
+        return errors_;
+    }
+
+    // SIGTERM, then the exit status; -1 when the program did not end by itself in time.
+    int Terminate(int timeoutMs = 15000) {
+        process_.terminate();
+        if (!process_.waitForFinished(timeoutMs)) return -1;
+        CollectErrors();
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -2;
+    }
+    QProcess& Process() { return process_; }
+
+  private:
+    void CollectErrors() { errors_ += QString::fromLocal8Bit(process_.readAllStandardError()); }
+
+    QTemporaryDir temp_;
+    QString programDir_;
+    QProcess process_;
+    QString errors_;
+};
