@@ -231,7 +231,9 @@ void TVideoForm::ZapisInfo(const QString& folderText, const QString& imagePath) 
     ::ZapisInfo(folderText, imagePath, rs_, *this, locale_);
 }
 
-QString TVideoForm::CameraName() {
-    if (!devices_) throw EListError(rs_.CameraIndex);
-    return devices_->DeviceFriendlyName(rs_.CameraIndex);
+int TVideoForm::StampDpi() const { return logicalDpiY(); }
+
+QString TVideoForm::CameraName(int index) {
+    if (!devices_) throw EListError(index);
+    return devices_->DeviceFriendlyName(index);
 }

@@ -68,9 +68,10 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void SetPathLabel(const QString& text) override;
     void PictureChanged() override;
     void ZapisInfo(const QString& folderText, const QString& imagePath) override;
+    int StampDpi() const override;
 
     // InfoSource
-    QString CameraName() override;
+    QString CameraName(int index) override;
 
     RuntimeSettings& Settings() { return rs_; }
     SnapshotTimer& Timer1() { return *timer1_; }
