@@ -5,8 +5,8 @@
 
 using NoCameraForm = FormTest;
 
-// No preview; the three buttons enabled; the design-time time text stays; every tick takes a
-// snapshot without a frame (an empty file) and the camera name lookup then fails.
+// No preview; the three buttons enabled; the design-time time text until a tick takes a
+// snapshot without a frame.
 TEST_F(NoCameraForm, StartWithoutACamera) {
     WriteStandardSettings(1);
     TVideoForm& form = Create();
@@ -17,12 +17,11 @@ TEST_F(NoCameraForm, StartWithoutACamera) {
     EXPECT_EQ(Text("lInfo"), QStringLiteral("14.3.2008 17:59:34"));
     EXPECT_EQ(Text("lInfoTimer"), QStringLiteral("?"));
 
-    ASSERT_TRUE(WaitFor([&] { return !messages_.isEmpty(); }));
-    EXPECT_EQ(messages_.first(), QStringLiteral("List index out of bounds (0)"));
-    const QFileInfo image(SnapshotDir() + QStringLiteral("/obrazek.jpg"));
-    EXPECT_TRUE(image.exists());
-    EXPECT_EQ(image.size(), 0);
-    EXPECT_NE(Text("lInfo"), QStringLiteral("14.3.2008 17:59:34"));
+    // The tick's snapshot finds no frame: the time is shown, and a picture that never held a
+    // frame is not saved.
+    ASSERT_TRUE(WaitFor([&] { return Text("lInfo") != QStringLiteral("14.3.2008 17:59:34"); }));
+    EXPECT_FALSE(QFileInfo::exists(SnapshotDir() + QStringLiteral("/obrazek.jpg")));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
     ASSERT_TRUE(WaitFor([&] { return Text("lInfoTimer").endsWith(QStringLiteral(" sekund")); }));
 
     messages_.clear();
