@@ -22,8 +22,11 @@ void ErrorReporter::Report(const QString& message) {
     }
     if (unattended_ || openBox_) return;
 
+    // A window that is not shown yet (its creation failed) gets no box of its own: that would
+    // create its native window before it is placed.
+    QWidget* parent = boxParent_ && boxParent_->isVisible() ? boxParent_.data() : nullptr;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Zornik"), message, QMessageBox::Ok,
-                    boxParent_);
+                    parent);
     openBox_ = &box;
     box.exec();
     openBox_ = nullptr;
