@@ -1,5 +1,6 @@
 #include "device_list.h"
 
+#include "capture_system.h"
 #include "errors.h"
 #include "synthetic_camera.h"
 
@@ -37,7 +38,10 @@ QString CutFriendlyName(const QString& name) {
     return QString::fromUtf8(bytes.constData(), end);
 }
 
-DeviceList::DeviceList() { RefreshDevices(); }
+DeviceList::DeviceList() {
+    InitCapture();
+    RefreshDevices();
+}
 
 QString DeviceList::DeviceFriendlyName(int i) const {
     if (i < 0 || i >= Count()) throw EListError(i);

@@ -1,5 +1,6 @@
 #include "filter_graph.h"
 
+#include "capture_system.h"
 #include "device_list.h"
 #include "errors.h"
 
@@ -50,6 +51,7 @@ GstCapsPtr streamCaps(GstDevice* device) {
 }  // namespace
 
 FilterGraph::FilterGraph() {
+    InitCapture();
     for (const char* name : {"appsink", "videoconvert", "capsfilter"})
         if (!factoryExists(name))
             throw ZornikError(
