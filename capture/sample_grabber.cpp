@@ -31,7 +31,10 @@ GstElement* SampleGrabber::Create(const char* name) {
 }
 
 void SampleGrabber::Release() {
-    if (sink_) gst_app_sink_set_callbacks(GST_APP_SINK(sink_.get()), nullptr, nullptr, nullptr);
+    if (sink_) {
+        GstAppSinkCallbacks none{};
+        gst_app_sink_set_callbacks(GST_APP_SINK(sink_.get()), &none, nullptr, nullptr);
+    }
     sink_.reset();
     GstSamplePtr oldSample;
     GstCapsPtr oldCaps;
@@ -115,7 +118,7 @@ bool SampleGrabber::GrabFrame(Bitmap& bmp, const std::uint8_t* buffer, std::size
         std::lock_guard lock(frameMutex_);
         if (!caps_) return false;
         info = info_;
-        sample = latest_;
+        if (!buffer) sample = latest_;
     }
     if (buffer) return CopyPackedFrame(bmp, info.width, info.height, buffer, length);
     if (!sample) return false;
