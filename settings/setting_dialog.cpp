@@ -33,6 +33,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int w
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(align | Qt::AlignTop);
     label->setText(text);
+    label->ensurePolished();
     const int needed = label->fontMetrics().horizontalAdvance(text);
     if (needed > width) {
         if (align & Qt::AlignRight) left -= needed - width;
@@ -94,6 +95,14 @@ void TfrmSet::BuildControls() {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     setFont(font);
+    // Group captions sit on the frame line, as the layout's coordinates assume: the frame
+    // starts half a line down and the caption, blanks included, interrupts it.
+    // A style sheet stops the dialog's font from reaching its controls, so it names it too.
+    setStyleSheet(QStringLiteral(
+        "* { font-family: \"MS Sans Serif\"; font-size: 11px; }"
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 0px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 7px; padding: 0px; }"));
     setFixedSize(521, 467);
     move(324, 163);
 
