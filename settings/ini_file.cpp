@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,7 +37,10 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {}
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
     const std::optional<QString> value = ini::FindValue(readAll(path_), section, key);
     if (value) return *value;
-    return def.left(ini::kMaxValueLength);
+    // As the profile functions do, a default loses its trailing blanks.
+    qsizetype end = def.size();
+    while (end > 0 && def[end - 1] == u' ') --end;
+    return def.left(std::min<qsizetype>(end, ini::kMaxValueLength));
 }
 
 int IniFile::ReadInteger(const QString& section, const QString& key, int def) const {

@@ -11,8 +11,9 @@ class IniFile {
   public:
     explicit IniFile(QString path);  // nothing opened yet; a missing file is no error
 
-    // The value if the key exists (an empty value included), else the default; at most
-    // 2047 characters. A value in a matching pair of quotes (" or ') is read without them.
+    // The value if the key exists (an empty value included), else the default without its
+    // trailing blanks; at most 2047 characters. A value in a matching pair of quotes (" or ')
+    // is read without them.
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     // The value in the number syntax of TryStrToInt, else the default.
     int ReadInteger(const QString& section, const QString& key, int def) const;

@@ -25,6 +25,12 @@ void trim(const QByteArray& t, qsizetype& b, qsizetype& e) {
     while (e > b && isBlank(t[e - 1])) --e;
 }
 
+// Position of c within [b, e) of the text, or -1.
+qsizetype indexIn(const QByteArray& t, char c, qsizetype b, qsizetype e) {
+    const qsizetype i = QByteArrayView(t.constData() + b, e - b).indexOf(c);
+    return i < 0 ? -1 : b + i;
+}
+
 void classify(const QByteArray& t, Line& line) {
     qsizetype b = line.begin;
     qsizetype e = line.contentEnd;
@@ -32,8 +38,8 @@ void classify(const QByteArray& t, Line& line) {
     if (b == e || t[b] == ';') return;  // blank line or comment
     if (t[b] == '[') {
         // The name ends at the first "]"; anything after it on the line is ignored.
-        const qsizetype close = t.indexOf(']', b + 1);
-        if (close >= 0 && close < e) {
+        const qsizetype close = indexIn(t, ']', b + 1, e);
+        if (close >= 0) {
             line.kind = Kind::Section;
             line.nameBegin = b + 1;
             line.nameEnd = close;
@@ -41,8 +47,8 @@ void classify(const QByteArray& t, Line& line) {
             return;
         }
     }
-    const qsizetype eq = t.indexOf('=', b);
-    if (eq < 0 || eq >= e) return;  // not key=value: readers ignore it
+    const qsizetype eq = indexIn(t, '=', b, e);
+    if (eq < 0) return;  // not key=value: readers ignore it
     line.kind = Kind::Key;
     line.nameBegin = b;
     line.nameEnd = eq;

@@ -79,6 +79,13 @@ TEST_F(IniFileTest, ReadsByTheProfileRules) {
     }
 }
 
+TEST_F(IniFileTest, ADefaultLosesItsTrailingBlanks) {
+    const IniFile ini(path());
+    EXPECT_EQ(
+        ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral(" one two  ")),
+        QStringLiteral(" one two"));
+}
+
 TEST_F(IniFileTest, ReadsAtMost2047Characters) {
     put("[A]\r\nk=" + QByteArray(3000, 'a') + "\r\n");
     const IniFile ini(path());
