@@ -83,12 +83,17 @@ void BM_GrabFrameLatest(benchmark::State& state) {
 }
 BENCHMARK(BM_GrabFrameLatest);
 
-// Prints as usual and remembers each benchmark's time for the ratios.
+// Prints as usual and remembers each benchmark's CPU time (the median when repeated) for the
+// ratios; CPU time, because the machine is shared and wall time follows its load.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median)
+                times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;

@@ -182,8 +182,11 @@ void FilterGraph::RunGraph() {
     }
     if (!error.set) error = takeBusError();
     if (result == GST_STATE_CHANGE_FAILURE || error.set) {
+        // Stopping waits for the streaming threads, so an error that failed the state change
+        // has been posted by the time it returns.
         gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
         running_ = false;
+        if (!error.set) error = takeBusError();
         if (!error.set) error = {QStringLiteral("The camera could not be started."), 0, true};
         throw ECameraError(error.text, error.code);
     }

@@ -25,7 +25,9 @@ class FilterGraph {
     FilterGraph(const FilterGraph&) = delete;
     FilterGraph& operator=(const FilterGraph&) = delete;
 
-    // Called for every frame on the streaming thread, under the grabber's own lock.
+    // Called for every frame on the streaming thread, under the grabber's own lock, with the
+    // frame laid out as a Bitmap's pixels. Stopping the graph waits for a handler that is
+    // running, so never stop it (nor set the handler) while holding a lock the handler takes.
     void SetOnBuffer(BufferHandler handler);
 
     // Rebuilds the graph on camera index of devices and runs it. A null list or an index

@@ -45,7 +45,8 @@ class GstHandle {
         return GstHandle(p);
     }
     static GstHandle sink(T* p) {
-        static_assert(!std::is_same_v<GstRefTraits<T>, GstMiniObjectTraits<T>>);
+        static_assert(!std::is_base_of_v<GstMiniObjectTraits<T>, GstRefTraits<T>>,
+                      "mini objects do not float");
         if (p && g_object_is_floating(p)) g_object_ref_sink(p);
         return GstHandle(p);
     }

@@ -85,11 +85,10 @@ void PreviewFeed::notify() {
     // One queued call at a time: frames that arrive before the UI thread has answered are
     // folded into the one already on its way.
     if (pending_.exchange(true)) return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            pending_.store(false);
-            emit frameReady();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "announce", Qt::QueuedConnection);
+}
+
+void PreviewFeed::announce() {
+    pending_.store(false);
+    emit frameReady();
 }

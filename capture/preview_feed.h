@@ -32,6 +32,9 @@ class PreviewFeed : public QObject {
   signals:
     void frameReady();
 
+  private slots:
+    void announce();  // on the UI thread, through the queue
+
   private:
     void notify();
 

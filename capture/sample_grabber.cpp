@@ -2,6 +2,7 @@
 
 #include "frame_copy.h"
 #include "preview_feed.h"
+#include "tsan_annotations.h"
 
 #include <QtGlobal>
 
@@ -27,6 +28,7 @@ GstElement* SampleGrabber::Create(const char* name) {
     callbacks.new_sample = &SampleGrabber::onNewSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(sink.get()), &callbacks, this, nullptr);
     sink_ = sink;
+    AnnotateHandOff(this);
     return sink_.get();
 }
 
@@ -36,6 +38,9 @@ void SampleGrabber::Release() {
         gst_app_sink_set_callbacks(GST_APP_SINK(sink_.get()), &none, nullptr, nullptr);
     }
     sink_.reset();
+    // The pipeline has stopped; taking the handler lock waits out a delivery still on its way
+    // out and orders everything it touched before what follows.
+    { std::lock_guard handlerLock(handlerMutex_); }
     GstSamplePtr oldSample;
     GstCapsPtr oldCaps;
     std::lock_guard lock(frameMutex_);
@@ -50,6 +55,7 @@ void SampleGrabber::SetOnBuffer(BufferHandler handler) {
 }
 
 GstFlowReturn SampleGrabber::onNewSample(GstAppSink* sink, gpointer self) {
+    AnnotateReceive(self);  // paired with Create(): the grabber was built before streaming
     GstSamplePtr sample = GstSamplePtr::adopt(gst_app_sink_pull_sample(sink));
     if (sample) static_cast<SampleGrabber*>(self)->deliver(sample.get());
     return GST_FLOW_OK;

@@ -2,6 +2,7 @@
 
 #include "gst_handle.h"
 
+#include <initializer_list>
 #include <mutex>
 
 namespace {
@@ -53,6 +54,36 @@ GstElement* makeCapsFilter(GstCaps* caps) {
     return filter;
 }
 
+// True when every element was made; otherwise drops those that were.
+bool allMade(std::initializer_list<GstElement*> elements) {
+    bool ok = true;
+    for (GstElement* e : elements) ok = ok && e;
+    if (!ok)
+        for (GstElement* e : elements)
+            if (e) gst_object_unref(gst_object_ref_sink(e));
+    return ok;
+}
+
+// Gives the bin the source pad of its last element and hands it out floating, as
+// create_element does.
+GstElement* finishBin(GstElementPtr bin, GstElement* last) {
+    GstPad* target = gst_element_get_static_pad(last, "src");
+    gst_element_add_pad(bin.get(), gst_ghost_pad_new("src", target));
+    gst_object_unref(target);
+    GstElement* result = bin.release();
+    g_object_force_floating(G_OBJECT(result));
+    return result;
+}
+
+GstElement* makeLiveTestSource() {
+    GstElement* src = gst_element_factory_make("videotestsrc", nullptr);
+    if (src) {
+        g_object_set(src, "is-live", TRUE, nullptr);
+        gst_util_set_object_arg(G_OBJECT(src), "pattern", "ball");
+    }
+    return src;
+}
+
 // A live moving picture at 30 frames a second in the camera's first format; MJPG really is
 // JPEG, so the preview pipeline decodes it as it would a real camera's.
 GstElement* makeStreamingBin(const SyntheticCameraSpec& spec, const gchar* name) {
@@ -60,40 +91,35 @@ GstElement* makeStreamingBin(const SyntheticCameraSpec& spec, const gchar* name)
                                   ? SyntheticFormat{SyntheticFormat::Encoding::Yuy2, 640, 480}
                                   : spec.formats.front();
     const bool mjpg = f.encoding == SyntheticFormat::Encoding::Mjpg;
-
-    GstElementPtr bin = GstElementPtr::sink(gst_bin_new(name));
-    GstElement* src = gst_element_factory_make("videotestsrc", nullptr);
+    GstElement* src = makeLiveTestSource();
     GstElement* filter = makeCapsFilter(rawCaps(mjpg ? "I420" : "YUY2", f.width, f.height));
-    GstElement* enc = mjpg ? gst_element_factory_make("jpegenc", nullptr) : nullptr;
-    if (!src || !filter || (mjpg && !enc)) {
-        for (GstElement* e : {src, filter, enc})
-            if (e) gst_object_unref(gst_object_ref_sink(e));
-        return nullptr;
-    }
-    g_object_set(src, "is-live", TRUE, nullptr);
-    gst_util_set_object_arg(G_OBJECT(src), "pattern", "ball");
-    gst_bin_add_many(GST_BIN(bin.get()), src, filter, nullptr);
-    bool linked = gst_element_link(src, filter);
-    GstElement* last = filter;
-    if (enc) {
-        gst_bin_add(GST_BIN(bin.get()), enc);
-        linked = linked && gst_element_link(filter, enc);
-        last = enc;
-    }
-    GstPad* target = gst_element_get_static_pad(last, "src");
-    gst_element_add_pad(bin.get(), gst_ghost_pad_new("src", target));
-    gst_object_unref(target);
-    if (!linked) return nullptr;
-    GstElement* result = bin.release();
-    g_object_force_floating(G_OBJECT(result));  // create_element hands out a floating element
-    return result;
+    GstElement* enc = gst_element_factory_make(mjpg ? "jpegenc" : "identity", nullptr);
+    if (!allMade({src, filter, enc})) return nullptr;
+    GstElementPtr bin = GstElementPtr::sink(gst_bin_new(name));
+    gst_bin_add_many(GST_BIN(bin.get()), src, filter, enc, nullptr);
+    if (!gst_element_link_many(src, filter, enc, nullptr)) return nullptr;
+    return finishBin(std::move(bin), enc);
 }
 
 // A camera that cannot be opened: the capture element reports its own error when started.
-GstElement* makeFailingElement(const gchar* name) {
+GstElement* makeUnopenableElement(const gchar* name) {
     GstElement* src = gst_element_factory_make("v4l2src", name);
     if (src) g_object_set(src, "device", "/dev/zornik-missing-camera", nullptr);
     return src;
+}
+
+// A camera that starts but whose stream then fails: two formats that cannot meet, linked
+// without the usual check, so the error comes from the streaming thread after the start.
+GstElement* makeFailingStreamBin(const gchar* name) {
+    GstElement* src = makeLiveTestSource();
+    GstElement* a = makeCapsFilter(rawCaps("YUY2", 320, 240));
+    GstElement* b = makeCapsFilter(rawCaps("I420", 320, 240));
+    if (!allMade({src, a, b})) return nullptr;
+    GstElementPtr bin = GstElementPtr::sink(gst_bin_new(name));
+    gst_bin_add_many(GST_BIN(bin.get()), src, a, b, nullptr);
+    gst_element_link(src, a);
+    gst_element_link_pads_full(a, "src", b, "sink", GST_PAD_LINK_CHECK_NOTHING);
+    return finishBin(std::move(bin), b);
 }
 
 }  // namespace
@@ -113,7 +139,15 @@ G_DEFINE_TYPE(ZornikSynthDevice, zornik_synth_device, GST_TYPE_DEVICE)
 
 static GstElement* zornik_synth_device_create_element(GstDevice* device, const gchar* name) {
     const SyntheticCameraSpec spec = specAt(reinterpret_cast<ZornikSynthDevice*>(device)->index);
-    return spec.failsToStart ? makeFailingElement(name) : makeStreamingBin(spec, name);
+    switch (spec.fault) {
+        case SyntheticFault::CannotOpen:
+            return makeUnopenableElement(name);
+        case SyntheticFault::StreamFailure:
+            return makeFailingStreamBin(name);
+        case SyntheticFault::None:
+            break;
+    }
+    return makeStreamingBin(spec, name);
 }
 
 static void zornik_synth_device_class_init(ZornikSynthDeviceClass* klass) {

@@ -14,10 +14,17 @@ struct SyntheticFormat {
     int height;
 };
 
+// How a camera breaks, for tests of the failure paths.
+enum class SyntheticFault {
+    None,
+    CannotOpen,     // its element fails as it starts, like a camera that is gone
+    StreamFailure,  // it starts, then its streaming thread fails, like a camera in trouble
+};
+
 struct SyntheticCameraSpec {
     QString name;
     std::vector<SyntheticFormat> formats;  // offered in this order; the first is streamed
-    bool failsToStart = false;             // its element refuses to start, like a broken camera
+    SyntheticFault fault = SyntheticFault::None;
 };
 
 // Registers the provider with GStreamer (gst_init must have run). Idempotent.

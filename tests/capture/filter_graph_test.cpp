@@ -127,28 +127,41 @@ TEST_F(FilterGraphTest, IndexOutsideTheListLeavesTheGraphActiveAndNotRunning) {
 }
 
 TEST_F(FilterGraphTest, ACameraThatCannotRunRaisesThePlatformErrorAndAGoodOneStartsAfter) {
-    const QString broken = QStringLiteral("Zornik rozbitá kamera");
-    AddSyntheticCamera({broken, {{SyntheticFormat::Encoding::Yuy2, 640, 480}}, true});
-    list.RefreshDevices();
-    const int index = IndexOf(list, broken);
-    ASSERT_GE(index, 0);
-    try {
-        graph.StartPreview(&list, index);
-        FAIL() << "the broken camera started";
-    } catch (const ECameraError& e) {
-        const QString text = e.message();
-        EXPECT_TRUE(text.contains(QStringLiteral("/dev/zornik-missing-camera"))) << e.what();
-        EXPECT_TRUE(text.endsWith(QStringLiteral(" ($%1).").arg(e.code(), 0, 16))) << e.what();
-        EXPECT_NE(e.code(), 0u);
-    }
-    EXPECT_TRUE(graph.Active());
-    EXPECT_FALSE(graph.Running());
-    Bitmap bmp;
-    EXPECT_FALSE(graph.GrabFrame(bmp));
+    struct Case {
+        QString name;
+        SyntheticFault fault;
+        const char* text;  // part of GStreamer's own message
+    };
+    const Case cases[] = {
+        {QStringLiteral("Zornik chybějící kamera"), SyntheticFault::CannotOpen,
+         "/dev/zornik-missing-camera"},
+        {QStringLiteral("Zornik rozbitá kamera"), SyntheticFault::StreamFailure,
+         "data stream error"},
+    };
+    for (const Case& c : cases) {
+        AddSyntheticCamera({c.name, {{SyntheticFormat::Encoding::Yuy2, 320, 240}}, c.fault});
+        list.RefreshDevices();
+        const int index = IndexOf(list, c.name);
+        ASSERT_GE(index, 0);
+        try {
+            graph.StartPreview(&list, index);
+            FAIL() << "the broken camera started: " << c.name.toStdString();
+        } catch (const ECameraError& e) {
+            const QString text = e.message();
+            EXPECT_TRUE(text.contains(QLatin1String(c.text))) << e.what();
+            EXPECT_TRUE(text.endsWith(QStringLiteral(" ($%1).").arg(e.code(), 0, 16))) << e.what();
+            EXPECT_NE(e.code(), 0u) << e.what();
+        }
+        EXPECT_TRUE(graph.Active());
+        EXPECT_FALSE(graph.Running());
+        EXPECT_EQ(ElementsNamed(graph.Pipeline(), "Filter"), 1) << "connected, not removed";
+        Bitmap bmp;
+        EXPECT_FALSE(graph.GrabFrame(bmp));
 
-    StartCamera(kCamera1);
-    WaitForFrame(bmp);
-    EXPECT_EQ(bmp.width, 640);
+        StartCamera(kCamera1);
+        WaitForFrame(bmp);
+        EXPECT_EQ(bmp.width, 640);
+    }
 }
 
 TEST_F(FilterGraphTest, DeliveredBuffersAreCopiedUpToTheShorterOfBufferAndImage) {

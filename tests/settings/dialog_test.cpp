@@ -1,0 +1,319 @@
+#include "autostart.h"
+#include "capture_system.h"
+#include "errors.h"
+#include "folder_picker.h"
+#include "runtime_settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include "dialog_fixture.h"
+#include "modal_driver.h"
+
+namespace {
+
+const QString kCamera1 = QStringLiteral("Zornik testovací kamera 1");
+const QString kCamera2 = QStringLiteral("Zornik testovací kamera 2");
+
+class CameraDialogTest : public DialogTest {
+  protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        RegisterSyntheticCamera();
+    }
+    static void ClickLine(QListWidget* list, int row) {
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    QString Entry() const {
+        QFile file(EntryPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    void PutEntry(const QString& text) {
+        ASSERT_TRUE(QDir().mkpath(configDir.filePath("autostart")));
+        QFile file(EntryPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+};
+
+// Records what the main window's reload applies.
+class LoadRecorder : public MainLoadTarget {
+  public:
+    void setPathLabel(const QString&) override {}
+    void setSnapshotInterval(std::uint32_t) override {}
+    void setAlwaysOnTop() override {}
+    void setWindowTop(int) override {}
+    void setWindowLeft(int) override {}
+};
+
+}  // namespace
+
+TEST_F(CameraDialogTest, OkWithoutChangesWritesEveryKeyBackAsLoaded) {
+    struct Case {
+        int storedIndex;  // -2: the first synthetic camera's line
+        bool startAtLogOn;
+        bool byEnter;
+    };
+    for (const Case c : {Case{-2, true, false}, Case{7, false, true}, Case{-1, true, true}}) {
+        SCOPED_TRACE(c.storedIndex);
+        const int camera1 = Lines(Open()->VideoCapFilters).indexOf(kCamera1);
+        ASSERT_GE(camera1, 0);
+        const int stored = c.storedIndex == -2 ? camera1 : c.storedIndex;
+        WriteIni(QStringLiteral("[SNIMKY]\nCesta=/srv/www/kamera\nJmeno=dvůr\nInterval=30\n"
+                                "JedenSnimek=0\nSerieSnimku=1\n[APP]\nwindows_top=10\n"
+                                "SpoutetPriStartu=%1\nVzdyNaVrchu=1\n[KAMERA]\nIndex=%2\n"
+                                "Filter=2\n[JINE]\nklic=hodnota\n")
+                     .arg(c.startAtLogOn ? 1 : 0)
+                     .arg(stored));
+        if (c.startAtLogOn)
+            QFile::remove(EntryPath());
+        else
+            PutEntry("[Desktop Entry]\nType=Application\nName=Zornik\nExec=/old/zornik\n");
+
+        auto dialog = Open();
+        EXPECT_EQ(dialog->ePath->text(), "/srv/www/kamera");
+        EXPECT_EQ(dialog->eName->text(), "dvůr");
+        EXPECT_EQ(dialog->eInterval->text(), "30");
+        EXPECT_FALSE(dialog->rbOne->isChecked());
+        EXPECT_TRUE(dialog->brSerie->isChecked());
+        EXPECT_EQ(dialog->cbRun->isChecked(), c.startAtLogOn);
+        EXPECT_TRUE(dialog->cbOnTop->isChecked());
+        const int expectedIndex = c.storedIndex == -2 ? camera1 : -1;
+        EXPECT_EQ(Selected(dialog->VideoCapFilters), expectedIndex);
+        EXPECT_EQ(dialog->VideoFormats->count(), 0) << "the stored format is never shown";
+
+        Show(*dialog);
+        if (c.byEnter)
+            QTest::keyClick(dialog->eName, Qt::Key_Return);
+        else
+            QTest::mouseClick(dialog->Button2, Qt::LeftButton);
+        EXPECT_EQ(errors, QStringList());
+        EXPECT_FALSE(dialog->isVisible());
+
+        const std::vector<std::tuple<QString, QString, QString>> expected = {
+            {"SNIMKY", "Cesta", "/srv/www/kamera"},
+            {"SNIMKY", "Jmeno", "dvůr"},
+            {"SNIMKY", "Interval", "30"},
+            {"SNIMKY", "JedenSnimek", "0"},
+            {"SNIMKY", "SerieSnimku", "1"},
+            {"APP", "windows_top", "10"},
+            {"APP", "SpoutetPriStartu", c.startAtLogOn ? "1" : "0"},
+            {"APP", "VzdyNaVrchu", "1"},
+            {"KAMERA", "Index", QString::number(expectedIndex)},
+            {"KAMERA", "Filter", "-1"},
+            {"JINE", "klic", "hodnota"},
+        };
+        EXPECT_EQ(IniEntries(), expected);
+        if (c.startAtLogOn)
+            EXPECT_EQ(Entry(), AutostartEntryText(RunningExecutablePath()));
+        else
+            EXPECT_FALSE(QFile::exists(EntryPath()));
+    }
+}
+
+TEST_F(CameraDialogTest, NewFileGetsEveryKeyInOrderAndTypedTextUnchanged) {
+    auto dialog = Open();
+    EXPECT_EQ(dialog->ePath->text(), "");
+    EXPECT_EQ(dialog->eName->text(), "obrazek");
+    EXPECT_EQ(dialog->eInterval->text(), "15");
+    EXPECT_TRUE(dialog->rbOne->isChecked());
+    EXPECT_FALSE(dialog->brSerie->isChecked());
+    EXPECT_FALSE(dialog->cbRun->isChecked());
+    EXPECT_FALSE(dialog->cbOnTop->isChecked());
+    EXPECT_EQ(Selected(dialog->VideoCapFilters), 0);
+
+    // Both modes off, blanks kept, an interval that is no number.
+    dialog->rbOne->setChecked(false);
+    dialog->eName->setText("  snímek  ");
+    dialog->eInterval->setText("pět");
+    dialog->Button2Click();
+
+    const std::vector<std::tuple<QString, QString, QString>> expected = {
+        {"SNIMKY", "Cesta", ""},        {"SNIMKY", "Jmeno", "  snímek  "},
+        {"SNIMKY", "Interval", "pět"},  {"SNIMKY", "JedenSnimek", "0"},
+        {"SNIMKY", "SerieSnimku", "0"}, {"APP", "SpoutetPriStartu", "0"},
+        {"APP", "VzdyNaVrchu", "0"},    {"KAMERA", "Index", "0"},
+        {"KAMERA", "Filter", "-1"},
+    };
+    EXPECT_EQ(IniEntries(), expected);
+    EXPECT_EQ(QDir(iniDir.path()).entryList(QDir::Files), QStringList{"Setting.ini"});
+
+    // The main window's reload then reports the interval.
+    RuntimeSettings rs;
+    LoadRecorder window;
+    try {
+        Nacti(IniPath(), rs, window);
+        ADD_FAILURE() << "no conversion error";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "'pět' is not a valid integer value");
+    }
+}
+
+TEST_F(CameraDialogTest, FormatsFollowTheCameraClickedOrChosenByKeyboard) {
+    const int camera1 = Lines(Open()->VideoCapFilters).indexOf(kCamera1);
+    ASSERT_GE(camera1, 0);
+    WriteIni(QStringLiteral("[KAMERA]\nIndex=%1\n").arg(camera1));
+    auto dialog = Open();
+    ASSERT_EQ(dialog->VideoCapFilters->item(camera1 + 1)->text(), kCamera2);
+    Show(*dialog);
+
+    // A click on the line that the load selected lists its formats too.
+    ASSERT_EQ(Selected(dialog->VideoCapFilters), camera1);
+    ClickLine(dialog->VideoCapFilters, camera1);
+    EXPECT_EQ(errors, QStringList());
+    ASSERT_EQ(dialog->VideoFormats->count(), 3)
+        << Lines(dialog->VideoFormats).join('\n').toStdString();
+    EXPECT_TRUE(dialog->VideoFormats->item(0)->text().contains("640X480"));
+    EXPECT_EQ(Selected(dialog->VideoFormats), -1);
+    ClickLine(dialog->VideoFormats, 2);
+    dialog->Uloz();
+    EXPECT_EQ(Value("KAMERA", "Index"), QString::number(camera1));
+    EXPECT_EQ(Value("KAMERA", "Filter"), "2");
+
+    QTest::keyClick(dialog->VideoCapFilters, Qt::Key_Down);
+    EXPECT_EQ(Selected(dialog->VideoCapFilters), camera1 + 1);
+    ASSERT_EQ(dialog->VideoFormats->count(), 2);
+    EXPECT_TRUE(dialog->VideoFormats->item(0)->text().contains("1920X1080"));
+    EXPECT_EQ(Selected(dialog->VideoFormats), -1);
+    dialog->Button2->click();
+    EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(Value("KAMERA", "Index"), QString::number(camera1 + 1));
+    EXPECT_EQ(Value("KAMERA", "Filter"), "-1");
+}
+
+TEST_F(CameraDialogTest, StornoEscAndCloseBoxWriteNothing) {
+    const std::vector<std::pair<const char*, std::function<void(TfrmSet&)>>> ways = {
+        {"Storno", [](TfrmSet& d) { QTest::mouseClick(d.Button1, Qt::LeftButton); }},
+        {"Esc", [](TfrmSet& d) { QTest::keyClick(d.ePath, Qt::Key_Escape); }},
+        {"close box", [](TfrmSet& d) { d.close(); }},
+    };
+    bool startAtLogOn = false;
+    for (const auto& [name, close] : ways) {
+        SCOPED_TRACE(name);
+        startAtLogOn = !startAtLogOn;
+        WriteIni(QStringLiteral("[APP]\nSpoutetPriStartu=%1\n").arg(startAtLogOn ? 1 : 0));
+        // An entry that OK would remove, or none where OK would write one.
+        QFile::remove(EntryPath());
+        if (!startAtLogOn) PutEntry("[Desktop Entry]\nType=Application\nName=Zornik\nExec=/x\n");
+        const QByteArray ini = IniBytes();
+        const QString entry = Entry();
+
+        auto dialog = Open();
+        dialog->ePath->setText("/changed");
+        dialog->cbRun->toggle();
+        QTimer::singleShot(0, dialog.get(), [&, close = close] { close(*dialog); });
+        EXPECT_EQ(dialog->exec(), QDialog::Rejected);
+        EXPECT_EQ(IniBytes(), ini);
+        EXPECT_EQ(Entry(), entry);
+        EXPECT_EQ(QFile::exists(EntryPath()), !startAtLogOn);
+    }
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(CameraDialogTest, RefusedSettingsWriteKeepsTheDialogOpen) {
+    WriteIni("[SNIMKY]\nJmeno=stare\n");
+    if (geteuid() != 0) {
+        QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(iniDir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    } else {
+        // Mode bits do not stop root: a folder in the file's place refuses every write.
+        ASSERT_TRUE(QFile::remove(IniPath()));
+        ASSERT_TRUE(QDir().mkdir(iniDir.filePath("Setting.ini")));
+    }
+    auto dialog = Open();
+    dialog->cbRun->setChecked(true);
+    Show(*dialog);
+    QTest::mouseClick(dialog->Button2, Qt::LeftButton);
+    QFile::setPermissions(iniDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Unable to write to " + iniDir.path() + "/"))
+        << errors[0].toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(QFile::exists(EntryPath())) << "the entry is written before the settings";
+}
+
+TEST_F(CameraDialogTest, RefusedAutostartWriteLeavesTheSettingsFileAlone) {
+    WriteIni("[SNIMKY]\nJmeno=stare\n");
+    const QByteArray ini = IniBytes();
+    QFile blocker(configDir.filePath("autostart"));  // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    auto dialog = Open();
+    dialog->cbRun->setChecked(true);
+    dialog->eName->setText("nove");
+    Show(*dialog);
+    QTest::mouseClick(dialog->Button2, Qt::LeftButton);
+    EXPECT_EQ(errors, QStringList{"Failed to set data for 'TZornik'"});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(IniBytes(), ini);
+
+    // With the box off there is nothing to write, and nothing to fail.
+    dialog->cbRun->setChecked(false);
+    QTest::mouseClick(dialog->Button2, Qt::LeftButton);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(Value("SNIMKY", "Jmeno"), "nove");
+}
+
+TEST_F(CameraDialogTest, BrowseStartsInTheCurrentFolderAndCreatesANestedOne) {
+    QTemporaryDir work;
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    const QString nested = work.filePath("nova/vnořená složka");
+
+    auto dialog = Open();
+    dialog->ePath->setText("/somewhere/else");
+    Show(*dialog);
+    QString startedIn;
+    OnNextModal<FolderPicker>([&](FolderPicker* picker) {
+        startedIn = picker->PathEdit()->text();
+        picker->PathEdit()->setText(nested);
+        AnswerNextQuestion(QMessageBox::Yes);
+        picker->accept();
+    });
+    QTest::mouseClick(dialog->Button3, Qt::LeftButton);
+    EXPECT_EQ(startedIn, work.path());
+    EXPECT_EQ(dialog->ePath->text(), nested);
+    EXPECT_TRUE(QDir(nested).exists());
+
+    OnNextModal<FolderPicker>([](FolderPicker* picker) { picker->reject(); });
+    QTest::mouseClick(dialog->Button3, Qt::LeftButton);
+    EXPECT_EQ(dialog->ePath->text(), nested);
+    EXPECT_EQ(errors, QStringList());
+    QDir::setCurrent(saved);
+}
+
+TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
+    auto dialog = Open();
+    Show(*dialog);
+    EXPECT_EQ(dialog->windowTitle(), "Zornik - Nastavení");
+    EXPECT_EQ(dialog->size(), QSize(521, 467));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    EXPECT_EQ(dialog->Label3->text(),
+              "Seznam kamer:" + QString(52, ' ') + "Možnosti volby kamery:");
+    EXPECT_EQ(dialog->GroupBox3->title(), " Interval snimkování  ");
+    EXPECT_EQ(dialog->rbOne->parentWidget(), dialog.get());
+    EXPECT_EQ(dialog->rbOne->geometry(), QRect(272, 280, 201, 17));
+    EXPECT_EQ(dialog->VideoFormats->mapTo(dialog.get(), QPoint()), QPoint(240, 40));
+    EXPECT_TRUE(dialog->Button2->isDefault());
+
+    const QList<QWidget*> sequence = {
+        dialog->VideoCapFilters, dialog->VideoFormats, dialog->Button1, dialog->Button2,
+        dialog->ePath,           dialog->Button3,      dialog->eName,   dialog->eInterval,
+        dialog->cbRun,           dialog->cbOnTop,      dialog->rbOne,   dialog->brSerie,
+        dialog->VideoCapFilters};
+    dialog->VideoCapFilters->setFocus();
+    for (qsizetype i = 1; i < sequence.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), sequence[i]) << i;
+    }
+}
