@@ -140,6 +140,9 @@ void TVideoForm::SysMenuCommand(unsigned commandId) {
         std::exception_ptr failure;
         try {
             TfrmSet dialog(this, iniDir_);
+            // The dialog's failures follow the window's rules for messages.
+            dialog.SetErrorSink(
+                [this](const std::exception& e) { reporter_.Report(QString::fromUtf8(e.what())); });
             dialog.exec();
         } catch (...) {
             failure = std::current_exception();
