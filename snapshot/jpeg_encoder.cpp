@@ -1,0 +1,35 @@
+#include "jpeg_encoder.h"
+
+#include "errors.h"
+#include "image_names.h"
+#include "jpeg_compress.h"
+#include "replacing_file.h"
+
+void JpegEncoder::Assign(const Bitmap& bmp) {
+    copy_ = bmp;  // reuses the copy's memory when it is large enough
+    data_.clear();
+    encoded_ = false;
+}
+
+const std::vector<std::uint8_t>& JpegEncoder::Data() {
+    if (!encoded_) {
+        data_ = EncodeJpeg(copy_, quality_);
+        encoded_ = true;
+    }
+    return data_;
+}
+
+void JpegEncoder::SaveToFile(const QString& name) {
+    const std::vector<std::uint8_t>& bytes = Data();  // complete before the file is touched
+    ReplacingFile file(FilePath(name));
+    if (!file.Open()) throw EFCreateError(name);
+    if (!file.Write(bytes.data(), bytes.size()) || !file.Close()) {
+        throw EInOutError(EInOutError::codeFromErrno(file.error()));
+    }
+    if (!file.Commit()) throw EFCreateError(name);
+}
+
+void BmpToJpeg(const Bitmap& bmp, std::uint8_t quality, JpegEncoder& encoder) {
+    encoder.SetCompressionQuality(quality);
+    encoder.Assign(bmp);
+}

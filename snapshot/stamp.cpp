@@ -1,0 +1,27 @@
+#include "stamp.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+int StampPixelSize(int dpi) { return static_cast<int>(std::lround(8.0 * dpi / 72.0)); }
+
+void DrawStamp(Bitmap& bmp, const QString& text, int dpi) {
+    if (bmp.empty()) return;
+    // The bitmap's B,G,R bytes are exactly QImage's BGR888 layout, so the painter draws
+    // straight into the picture's memory.
+    QImage surface(bmp.pixels.data(), bmp.width, bmp.height, bmp.stride(), QImage::Format_BGR888);
+
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(StampPixelSize(dpi));
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+
+    QPainter painter(&surface);
+    painter.fillRect(0, 0, metrics.horizontalAdvance(text), metrics.height(), Qt::black);
+    painter.setFont(font);
+    painter.setPen(QColor(0, 255, 0));
+    painter.drawText(0, metrics.ascent(), text);
+}
