@@ -2,17 +2,16 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QImage>
 #include <QPainter>
 #include <cmath>
+
+#include "bitmap_image.h"
 
 int StampPixelSize(int dpi) { return static_cast<int>(std::lround(8.0 * dpi / 72.0)); }
 
 void DrawStamp(Bitmap& bmp, const QString& text, int dpi) {
     if (bmp.empty()) return;
-    // The bitmap's B,G,R bytes are exactly QImage's BGR888 layout, so the painter draws
-    // straight into the picture's memory.
-    QImage surface(bmp.pixels.data(), bmp.width, bmp.height, bmp.stride(), QImage::Format_BGR888);
+    QImage surface = BitmapImage(bmp);  // the painter draws straight into the picture
 
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(StampPixelSize(dpi));

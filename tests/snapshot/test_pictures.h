@@ -6,10 +6,14 @@
 #include <QProcess>
 #include <QStringList>
 #include <cstdint>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <vector>
 
 #include "bitmap.h"
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // A bitmap whose every pixel differs from its neighbours and whose red and blue differ, so
 // a swapped byte order or a shifted row shows.
