@@ -1,10 +1,8 @@
 #include <QTemporaryDir>
-#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <jerror.h>
-#include <sys/resource.h>
 
 #include "errors.h"
 #include "jpeg_compress.h"
@@ -110,15 +108,10 @@ TEST_F(JpegEncoderTest, FailedSaveKeepsThePreviousFileAndLeavesNoTemporaryFile) 
 
     // A write that fails half way (the file-size limit stands in for a full disk).
     BmpToJpeg(PatternBitmap(320, 240), 80, encoder);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_THROW(encoder.SaveToFile(path("obrazek.jpg")), EInOutError);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        FileSizeLimit limit(100);
+        EXPECT_THROW(encoder.SaveToFile(path("obrazek.jpg")), EInOutError);
+    }
 
     // A libjpeg failure touches no file.
     Bitmap tooWide;
