@@ -26,7 +26,7 @@ struct VectorDestination : jpeg_destination_mgr {
     }
     static void init(j_compress_ptr cinfo) {
         VectorDestination& d = of(cinfo);
-        d.out.resize(d.initialSize);
+        d.out.resize(std::max(d.initialSize, d.out.capacity()));
         d.next_output_byte = d.out.data();
         d.free_in_buffer = d.out.size();
     }
@@ -79,7 +79,13 @@ class Compressor {
 
 std::vector<std::uint8_t> EncodeJpeg(const Bitmap& bmp, int quality) {
     std::vector<std::uint8_t> out;
-    if (bmp.empty()) return out;
+    EncodeJpeg(bmp, quality, out);
+    return out;
+}
+
+void EncodeJpeg(const Bitmap& bmp, int quality, std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (bmp.empty()) return;
 
     // A quality-80 photo takes about two bits a pixel; start near that to grow rarely.
     VectorDestination dest(
@@ -107,5 +113,4 @@ std::vector<std::uint8_t> EncodeJpeg(const Bitmap& bmp, int quality) {
                              cinfo->image_height - cinfo->next_scanline);
     }
     jpeg_finish_compress(cinfo);
-    return out;
 }

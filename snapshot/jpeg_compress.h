@@ -10,3 +10,5 @@
 // The bytes equal `cjpeg -quality <q> -dct float -baseline` on the same pixels. An empty
 // bitmap gives no bytes and libjpeg sees no image. A fatal libjpeg error raises EJPEG.
 std::vector<std::uint8_t> EncodeJpeg(const Bitmap& bmp, int quality);
+// The same into out, whose memory is reused.
+void EncodeJpeg(const Bitmap& bmp, int quality, std::vector<std::uint8_t>& out);

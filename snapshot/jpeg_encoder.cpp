@@ -11,9 +11,24 @@ void JpegEncoder::Assign(const Bitmap& bmp) {
     encoded_ = false;
 }
 
+void JpegEncoder::LendMemory(EncoderMemory&& memory) {
+    copy_ = std::move(memory.copy);
+    data_ = std::move(memory.data);
+    data_.clear();
+    encoded_ = false;
+}
+
+EncoderMemory JpegEncoder::TakeMemory() {
+    EncoderMemory memory{std::move(copy_), std::move(data_)};
+    copy_ = Bitmap();
+    data_ = {};
+    encoded_ = false;
+    return memory;
+}
+
 const std::vector<std::uint8_t>& JpegEncoder::Data() {
     if (!encoded_) {
-        data_ = EncodeJpeg(copy_, quality_);
+        EncodeJpeg(copy_, quality_, data_);
         encoded_ = true;
     }
     return data_;

@@ -2,9 +2,17 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "bitmap.h"
+
+// An encoder's memory: its bitmap copy and its JPEG data, handed from one encoder to the next
+// so that frame-sized memory is allocated once. The contents mean nothing once handed over.
+struct EncoderMemory {
+    Bitmap copy;
+    std::vector<std::uint8_t> data;
+};
 
 // The snapshot's JPEG image: a compression quality, its own copy of a bitmap and, once
 // encoded, the JPEG data. It encodes at most once, so every file saved from it holds the
@@ -17,6 +25,11 @@ class JpegEncoder {
     // Takes a copy of the bitmap and discards any JPEG data held.
     void Assign(const Bitmap& bmp);
     const Bitmap& Picture() const { return copy_; }
+
+    // Memory to reuse for the copy and the data (call before Assign), and the memory handed
+    // back, which leaves the encoder empty.
+    void LendMemory(EncoderMemory&& memory);
+    EncoderMemory TakeMemory();
 
     // The JPEG data, encoded on first use (no bytes for an empty picture); EJPEG on failure.
     const std::vector<std::uint8_t>& Data();
