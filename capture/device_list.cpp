@@ -1,0 +1,64 @@
+#include "device_list.h"
+
+#include "capture_system.h"
+#include "errors.h"
+#include "synthetic_camera.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxNameBytes = 255;
+
+std::vector<GstDevicePtr> enumerateVideoSources() {
+    GstHandle<GstDeviceMonitor> monitor =
+        GstHandle<GstDeviceMonitor>::sink(gst_device_monitor_new());
+    gst_device_monitor_add_filter(monitor.get(), "Video/Source", nullptr);
+    std::vector<GstDevicePtr> devices;
+    GList* list = gst_device_monitor_get_devices(monitor.get());
+    for (GList* item = list; item; item = item->next)
+        devices.push_back(GstDevicePtr::adopt(GST_DEVICE(item->data)));
+    g_list_free(list);
+    // The synthetic cameras come after every real one, whatever rank the monitor gave them.
+    std::stable_partition(devices.begin(), devices.end(),
+                          [](const GstDevicePtr& d) { return !IsSyntheticDevice(d.get()); });
+    return devices;
+}
+
+}  // namespace
+
+QString CutFriendlyName(const QString& name) {
+    QByteArray bytes = name.toUtf8();
+    if (bytes.size() <= kMaxNameBytes) return name;
+    int end = kMaxNameBytes;
+    // Step back over continuation bytes so that no character is split.
+    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
+    return QString::fromUtf8(bytes.constData(), end);
+}
+
+DeviceList::DeviceList() {
+    InitCapture();
+    RefreshDevices();
+}
+
+QString DeviceList::DeviceFriendlyName(int i) const {
+    if (i < 0 || i >= Count()) throw EListError(i);
+    return names_[i];
+}
+
+GstDevicePtr DeviceList::DeviceMoniker(int i) const {
+    if (i < 0 || i >= Count()) return nullptr;
+    std::vector<GstDevicePtr> devices = enumerateVideoSources();
+    if (static_cast<std::size_t>(i) >= devices.size()) return nullptr;
+    return devices[i];
+}
+
+void DeviceList::RefreshDevices() {
+    names_.clear();
+    for (const GstDevicePtr& device : enumerateVideoSources()) {
+        std::unique_ptr<gchar, GFreeDeleter> name(gst_device_get_display_name(device.get()));
+        names_.append(name ? CutFriendlyName(QString::fromUtf8(name.get())) : QString());
+    }
+}

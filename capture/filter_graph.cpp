@@ -1,0 +1,220 @@
+#include "filter_graph.h"
+
+#include "capture_system.h"
+#include "device_list.h"
+#include "errors.h"
+
+#include <QElapsedTimer>
+#include <QtGlobal>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// How long a camera may take to reach the running state before StartPreview stops waiting.
+// A camera still starting then counts as running; its later errors are dropped like any other.
+constexpr qint64 kStartTimeoutMs = 10000;
+constexpr GstClockTime kStatePoll = 50 * GST_MSECOND;
+
+bool factoryExists(const char* name) {
+    GstHandle<GstElementFactory> f =
+        GstHandle<GstElementFactory>::adopt(gst_element_factory_find(name));
+    return static_cast<bool>(f);
+}
+
+GstElementPtr makeElement(const char* factory, const char* name = nullptr) {
+    return GstElementPtr::sink(gst_element_factory_make(factory, name));
+}
+
+// The format the camera streams: the first one it offers that we can decode (raw or JPEG),
+// with its frame rate settled as near 30 per second as it allows.
+GstCapsPtr streamCaps(GstDevice* device) {
+    GstCapsPtr offered = GstCapsPtr::adopt(gst_device_get_caps(device));
+    if (!offered) return nullptr;
+    for (guint i = 0; i < gst_caps_get_size(offered.get()); ++i) {
+        const GstStructure* s = gst_caps_get_structure(offered.get(), i);
+        if (!gst_structure_has_name(s, "video/x-raw") && !gst_structure_has_name(s, "image/jpeg"))
+            continue;
+        GstCapsPtr caps = GstCapsPtr::adopt(gst_caps_new_empty());
+        GstStructure* copy = gst_structure_copy(s);
+        if (gst_structure_has_field(copy, "framerate"))
+            gst_structure_fixate_field_nearest_fraction(copy, "framerate", 30, 1);
+        gst_structure_fixate(copy);
+        gst_caps_append_structure_full(
+            caps.get(), copy, gst_caps_features_copy(gst_caps_get_features(offered.get(), i)));
+        return caps;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+FilterGraph::FilterGraph() {
+    InitCapture();
+    for (const char* name : {"appsink", "videoconvert", "capsfilter"})
+        if (!factoryExists(name))
+            throw ZornikError(
+                QStringLiteral("The SampleGrabber Filter is not available on this system. "
+                               "GStreamer element '%1' is missing.")
+                    .arg(QLatin1String(name)));
+}
+
+FilterGraph::~FilterGraph() { SetActive(false); }
+
+void FilterGraph::SetOnBuffer(BufferHandler handler) { grabber_.SetOnBuffer(std::move(handler)); }
+
+void FilterGraph::StartPreview(const DeviceList* devices, int index) {
+    EmptyGraph();
+    SetActive(false);
+    device_ = devices ? devices->DeviceMoniker(index) : nullptr;
+    SetActive(true);
+    if (!source_) throw EIntfCastError();
+    render();
+    RunGraph();
+}
+
+void FilterGraph::StopPreview() {
+    EmptyGraph();
+    SetActive(false);
+}
+
+bool FilterGraph::GrabFrame(Bitmap& bmp, const std::uint8_t* buffer, std::size_t length) const {
+    return grabber_.GrabFrame(bmp, buffer, length);
+}
+
+void FilterGraph::SetActive(bool active) {
+    if (active == Active()) return;
+    if (active)
+        activate();
+    else
+        deactivate();
+}
+
+void FilterGraph::activate() {
+    GstElementPtr pipeline = GstElementPtr::sink(gst_pipeline_new("FilterGraph"));
+    GstBusPtr bus = GstBusPtr::adopt(gst_element_get_bus(pipeline.get()));
+    // Messages are read as they are posted and then dropped, so none pile up on the bus over
+    // months of streaming; only the first error is kept for RunGraph to report.
+    gst_bus_set_sync_handler(bus.get(), &FilterGraph::onBusMessage, this, nullptr);
+    if (GstElement* sink = grabber_.Create("SampleGrabber"))
+        gst_bin_add(GST_BIN(pipeline.get()), sink);
+    if (device_) {
+        source_ = GstElementPtr::sink(gst_device_create_element(device_.get(), "Filter"));
+        if (source_) gst_bin_add(GST_BIN(pipeline.get()), source_.get());
+    }
+    pipeline_ = pipeline;
+    running_ = false;
+}
+
+void FilterGraph::deactivate() {
+    gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
+    grabber_.Release();
+    GstBusPtr bus = GstBusPtr::adopt(gst_element_get_bus(pipeline_.get()));
+    gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
+    source_.reset();
+    pipeline_.reset();
+    running_ = false;
+    takeBusError();
+    preview_.Clear();
+}
+
+void FilterGraph::EmptyGraph() {
+    if (!Active()) return;
+    StopGraph();
+    // Removing an element unlinks its pads, so only the camera and the grabber stay, unlinked.
+    std::vector<GstElementPtr> extra;
+    GstIterator* it = gst_bin_iterate_elements(GST_BIN(pipeline_.get()));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        auto* element = static_cast<GstElement*>(g_value_get_object(&item));
+        if (element != source_.get() && element != grabber_.Element())
+            extra.push_back(GstElementPtr::share(element));
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    for (const GstElementPtr& e : extra) gst_bin_remove(GST_BIN(pipeline_.get()), e.get());
+}
+
+// Connects camera -> (decoder) -> converter -> grabber. As with any graph builder, a camera
+// that cannot be connected is not reported here: running the graph reports it.
+void FilterGraph::render() {
+    GstElement* sink = grabber_.Element();
+    if (!source_ || !sink) return;
+    GstBin* bin = GST_BIN(pipeline_.get());
+    std::vector<GstElementPtr> chain{source_};
+    GstCapsPtr caps = streamCaps(device_.get());
+    if (caps) {
+        GstElementPtr filter = makeElement("capsfilter");
+        g_object_set(filter.get(), "caps", caps.get(), nullptr);
+        chain.push_back(filter);
+        if (gst_structure_has_name(gst_caps_get_structure(caps.get(), 0), "image/jpeg"))
+            chain.push_back(makeElement("jpegdec"));
+    }
+    chain.push_back(makeElement("videoconvert"));
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        if (!chain[i]) return;
+        gst_bin_add(bin, chain[i].get());
+    }
+    chain.push_back(GstElementPtr::share(sink));
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        if (!gst_element_link(chain[i].get(), chain[i + 1].get())) return;
+}
+
+void FilterGraph::RunGraph() {
+    if (!Active()) return;
+    takeBusError();
+    GstStateChangeReturn result = gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING);
+    // Wait for the camera to deliver, or to fail, so that a failure surfaces here.
+    QElapsedTimer clock;
+    clock.start();
+    BusError error;
+    while (result != GST_STATE_CHANGE_FAILURE) {
+        error = takeBusError();
+        if (error.set) break;
+        result = gst_element_get_state(pipeline_.get(), nullptr, nullptr, kStatePoll);
+        if (result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_NO_PREROLL) {
+            error = takeBusError();
+            break;
+        }
+        if (clock.elapsed() > kStartTimeoutMs) break;
+    }
+    if (!error.set) error = takeBusError();
+    if (result == GST_STATE_CHANGE_FAILURE || error.set) {
+        gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
+        running_ = false;
+        if (!error.set) error = {QStringLiteral("The camera could not be started."), 0, true};
+        throw ECameraError(error.text, error.code);
+    }
+    running_ = true;
+    // Seen only when GST_DEBUG_DUMP_DOT_DIR is set: the running graph for inspection tools.
+    GST_DEBUG_BIN_TO_DOT_FILE(GST_BIN(pipeline_.get()), GST_DEBUG_GRAPH_SHOW_ALL, "zornik-preview");
+}
+
+void FilterGraph::StopGraph() {
+    if (!Active()) return;
+    gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
+    running_ = false;
+}
+
+GstBusSyncReply FilterGraph::onBusMessage(GstBus*, GstMessage* message, gpointer self) {
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+        GError* raw = nullptr;
+        gchar* debug = nullptr;
+        gst_message_parse_error(message, &raw, &debug);
+        std::unique_ptr<GError, GErrorDeleter> error(raw);
+        std::unique_ptr<gchar, GFreeDeleter> details(debug);
+        qWarning("Camera error: %s (%s)", error->message, debug ? debug : "");
+        auto* graph = static_cast<FilterGraph*>(self);
+        std::lock_guard lock(graph->busMutex_);
+        if (!graph->busError_.set)
+            graph->busError_ = {QString::fromUtf8(error->message), unsigned(error->code), true};
+    }
+    return GST_BUS_DROP;
+}
+
+FilterGraph::BusError FilterGraph::takeBusError() {
+    std::lock_guard lock(busMutex_);
+    return std::exchange(busError_, BusError{});
+}

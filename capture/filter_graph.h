@@ -1,0 +1,74 @@
+#pragma once
+
+#include "bitmap.h"
+#include "gst_handle.h"
+#include "preview_feed.h"
+#include "sample_grabber.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+class DeviceList;
+
+// The preview graph: one pipeline, camera -> (JPEG decoder) -> converter -> the grabber, whose
+// frames also feed the preview. Inactive (no pipeline), or active and then stopped or running.
+// Everything but frame delivery runs on the user-interface thread.
+class FilterGraph {
+  public:
+    using BufferHandler = SampleGrabber::BufferHandler;
+
+    FilterGraph();  // throws when GStreamer lacks the grabber or the converter
+    ~FilterGraph();
+    FilterGraph(const FilterGraph&) = delete;
+    FilterGraph& operator=(const FilterGraph&) = delete;
+
+    // Called for every frame on the streaming thread, under the grabber's own lock.
+    void SetOnBuffer(BufferHandler handler);
+
+    // Rebuilds the graph on camera index of devices and runs it. A null list or an index
+    // outside it raises EIntfCastError and leaves the graph active and not running; a camera
+    // that fails to start raises ECameraError and leaves it active, connected, not running.
+    void StartPreview(const DeviceList* devices, int index);
+    void StopPreview();  // EmptyGraph, then deactivation
+
+    // Copies the latest frame, or the given buffer laid out in the connected format, into
+    // bmp; false, with bmp untouched, when there is nothing to copy.
+    bool GrabFrame(Bitmap& bmp, const std::uint8_t* buffer = nullptr, std::size_t length = 0) const;
+
+    PreviewFeed& Preview() { return preview_; }
+
+    bool Active() const { return static_cast<bool>(pipeline_); }
+    bool Running() const { return running_; }
+    void SetActive(bool active);
+    void EmptyGraph();  // stops and keeps only the camera and the grabber, unconnected
+    void RunGraph();    // ECameraError when the camera cannot run
+    void StopGraph();
+
+    // For inspection: the pipeline while active, else null.
+    GstElement* Pipeline() const { return pipeline_.get(); }
+
+  private:
+    struct BusError {
+        QString text;
+        unsigned code = 0;
+        bool set = false;
+    };
+    static GstBusSyncReply onBusMessage(GstBus* bus, GstMessage* message, gpointer self);
+    void activate();
+    void deactivate();
+    void render();
+    BusError takeBusError();
+
+    PreviewFeed preview_;
+    SampleGrabber grabber_{preview_};
+    GstDevicePtr device_;  // the stored camera: replaced by each StartPreview, kept otherwise
+    GstElementPtr pipeline_;
+    GstElementPtr source_;
+    bool running_ = false;
+
+    std::mutex busMutex_;  // guards busError_, written on streaming threads
+    BusError busError_;
+};

@@ -1,0 +1,189 @@
+#include "synthetic_camera.h"
+
+#include "gst_handle.h"
+
+#include <mutex>
+
+namespace {
+
+std::mutex specsMutex;
+
+std::vector<SyntheticCameraSpec>& specs() {
+    using E = SyntheticFormat::Encoding;
+    static std::vector<SyntheticCameraSpec> list{
+        {QStringLiteral("Zornik testovací kamera 1"),
+         {{E::Yuy2, 640, 480}, {E::Yuy2, 320, 240}, {E::Mjpg, 1280, 720}}},
+        {QStringLiteral("Zornik testovací kamera 2"),
+         {{E::Mjpg, 1920, 1080}, {E::Yuy2, 1280, 720}}},
+    };
+    return list;
+}
+
+SyntheticCameraSpec specAt(std::size_t index) {
+    std::lock_guard lock(specsMutex);
+    return specs().at(index);
+}
+
+GstStructure* formatStructure(const SyntheticFormat& f) {
+    if (f.encoding == SyntheticFormat::Encoding::Mjpg)
+        return gst_structure_new("image/jpeg", "width", G_TYPE_INT, f.width, "height", G_TYPE_INT,
+                                 f.height, "framerate", GST_TYPE_FRACTION, 30, 1, nullptr);
+    return gst_structure_new("video/x-raw", "format", G_TYPE_STRING, "YUY2", "width", G_TYPE_INT,
+                             f.width, "height", G_TYPE_INT, f.height, "framerate",
+                             GST_TYPE_FRACTION, 30, 1, nullptr);
+}
+
+GstCaps* offeredCaps(const SyntheticCameraSpec& spec) {
+    GstCaps* caps = gst_caps_new_empty();
+    for (const SyntheticFormat& f : spec.formats)
+        gst_caps_append_structure(caps, formatStructure(f));
+    return caps;
+}
+
+GstCaps* rawCaps(const char* format, int width, int height) {
+    return gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, format, "width", G_TYPE_INT,
+                               width, "height", G_TYPE_INT, height, "framerate", GST_TYPE_FRACTION,
+                               30, 1, nullptr);
+}
+
+GstElement* makeCapsFilter(GstCaps* caps) {
+    GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
+    if (filter) g_object_set(filter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    return filter;
+}
+
+// A live moving picture at 30 frames a second in the camera's first format; MJPG really is
+// JPEG, so the preview pipeline decodes it as it would a real camera's.
+GstElement* makeStreamingBin(const SyntheticCameraSpec& spec, const gchar* name) {
+    const SyntheticFormat f = spec.formats.empty()
+                                  ? SyntheticFormat{SyntheticFormat::Encoding::Yuy2, 640, 480}
+                                  : spec.formats.front();
+    const bool mjpg = f.encoding == SyntheticFormat::Encoding::Mjpg;
+
+    GstElementPtr bin = GstElementPtr::sink(gst_bin_new(name));
+    GstElement* src = gst_element_factory_make("videotestsrc", nullptr);
+    GstElement* filter = makeCapsFilter(rawCaps(mjpg ? "I420" : "YUY2", f.width, f.height));
+    GstElement* enc = mjpg ? gst_element_factory_make("jpegenc", nullptr) : nullptr;
+    if (!src || !filter || (mjpg && !enc)) {
+        for (GstElement* e : {src, filter, enc})
+            if (e) gst_object_unref(gst_object_ref_sink(e));
+        return nullptr;
+    }
+    g_object_set(src, "is-live", TRUE, nullptr);
+    gst_util_set_object_arg(G_OBJECT(src), "pattern", "ball");
+    gst_bin_add_many(GST_BIN(bin.get()), src, filter, nullptr);
+    bool linked = gst_element_link(src, filter);
+    GstElement* last = filter;
+    if (enc) {
+        gst_bin_add(GST_BIN(bin.get()), enc);
+        linked = linked && gst_element_link(filter, enc);
+        last = enc;
+    }
+    GstPad* target = gst_element_get_static_pad(last, "src");
+    gst_element_add_pad(bin.get(), gst_ghost_pad_new("src", target));
+    gst_object_unref(target);
+    if (!linked) return nullptr;
+    GstElement* result = bin.release();
+    g_object_force_floating(G_OBJECT(result));  // create_element hands out a floating element
+    return result;
+}
+
+// A camera that cannot be opened: the capture element reports its own error when started.
+GstElement* makeFailingElement(const gchar* name) {
+    GstElement* src = gst_element_factory_make("v4l2src", name);
+    if (src) g_object_set(src, "device", "/dev/zornik-missing-camera", nullptr);
+    return src;
+}
+
+}  // namespace
+
+// GObject boilerplate for the device and its provider.
+extern "C" {
+
+struct ZornikSynthDevice {
+    GstDevice parent;
+    std::size_t index;  // into specs(), which only ever grows
+};
+struct ZornikSynthDeviceClass {
+    GstDeviceClass parent_class;
+};
+
+G_DEFINE_TYPE(ZornikSynthDevice, zornik_synth_device, GST_TYPE_DEVICE)
+
+static GstElement* zornik_synth_device_create_element(GstDevice* device, const gchar* name) {
+    const SyntheticCameraSpec spec = specAt(reinterpret_cast<ZornikSynthDevice*>(device)->index);
+    return spec.failsToStart ? makeFailingElement(name) : makeStreamingBin(spec, name);
+}
+
+static void zornik_synth_device_class_init(ZornikSynthDeviceClass* klass) {
+    GST_DEVICE_CLASS(klass)->create_element = zornik_synth_device_create_element;
+}
+
+static void zornik_synth_device_init(ZornikSynthDevice* self) { self->index = 0; }
+
+struct ZornikSynthProvider {
+    GstDeviceProvider parent;
+};
+struct ZornikSynthProviderClass {
+    GstDeviceProviderClass parent_class;
+};
+
+G_DEFINE_TYPE(ZornikSynthProvider, zornik_synth_provider, GST_TYPE_DEVICE_PROVIDER)
+
+static GList* zornik_synth_provider_probe(GstDeviceProvider*) {
+    std::vector<SyntheticCameraSpec> list;
+    {
+        std::lock_guard lock(specsMutex);
+        list = specs();
+    }
+    GList* devices = nullptr;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const SyntheticCameraSpec& spec = list[i];
+        GstCaps* caps = offeredCaps(spec);
+        const QByteArray name = spec.name.toUtf8();
+        auto* device = static_cast<ZornikSynthDevice*>(
+            g_object_new(zornik_synth_device_get_type(), "display-name", name.constData(),
+                         "device-class", "Video/Source", "caps", caps, nullptr));
+        gst_caps_unref(caps);
+        device->index = i;
+        devices = g_list_append(devices, device);
+    }
+    return devices;
+}
+
+static void zornik_synth_provider_class_init(ZornikSynthProviderClass* klass) {
+    GstDeviceProviderClass* dpc = GST_DEVICE_PROVIDER_CLASS(klass);
+    dpc->probe = zornik_synth_provider_probe;
+    gst_device_provider_class_set_static_metadata(dpc, "Zornik synthetic cameras", "Video/Source",
+                                                  "Moving test pictures posing as cameras",
+                                                  "Zornik");
+}
+
+static void zornik_synth_provider_init(ZornikSynthProvider*) {}
+
+static gboolean zornik_synth_plugin_init(GstPlugin* plugin) {
+    return gst_device_provider_register(plugin, "zorniksyntheticprovider", GST_RANK_MARGINAL,
+                                        zornik_synth_provider_get_type());
+}
+
+}  // extern "C"
+
+void RegisterSyntheticProvider() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        gst_plugin_register_static(GST_VERSION_MAJOR, GST_VERSION_MINOR, "zorniksynthetic",
+                                   "Synthetic cameras for machines without one",
+                                   zornik_synth_plugin_init, "1.0", "unknown", "zornik", "zornik",
+                                   "zornik");
+    });
+}
+
+void AddSyntheticCamera(const SyntheticCameraSpec& spec) {
+    std::lock_guard lock(specsMutex);
+    specs().push_back(spec);
+}
+
+bool IsSyntheticDevice(GstDevice* device) {
+    return device && G_TYPE_CHECK_INSTANCE_TYPE(device, zornik_synth_device_get_type());
+}

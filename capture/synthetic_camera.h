@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <gst/gst.h>
+
+#include <vector>
+
+// Cameras for machines without one: our own device provider, listing live test pictures that
+// move. The program lists them only when asked (ZORNIK_TEST_CAMERA); tests always may.
+struct SyntheticFormat {
+    enum class Encoding { Yuy2, Mjpg };
+    Encoding encoding;
+    int width;
+    int height;
+};
+
+struct SyntheticCameraSpec {
+    QString name;
+    std::vector<SyntheticFormat> formats;  // offered in this order; the first is streamed
+    bool failsToStart = false;             // its element refuses to start, like a broken camera
+};
+
+// Registers the provider with GStreamer (gst_init must have run). Idempotent.
+void RegisterSyntheticProvider();
+
+// Appends a camera to the provider's list, after those already listed (tests use it to add a
+// camera that fails). Seen by every enumeration from then on.
+void AddSyntheticCamera(const SyntheticCameraSpec& spec);
+
+// True for a device that the synthetic provider made.
+bool IsSyntheticDevice(GstDevice* device);

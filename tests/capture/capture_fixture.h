@@ -1,0 +1,39 @@
+#pragma once
+
+#include "capture_system.h"
+#include "device_list.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QString>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+inline const QString kCamera1 = QStringLiteral("Zornik testovací kamera 1");
+inline const QString kCamera2 = QStringLiteral("Zornik testovací kamera 2");
+
+// Position of the device named name, or -1. Tests look cameras up by name so that a real
+// camera on the machine (listed first) does not shift them.
+inline int IndexOf(const DeviceList& list, const QString& name) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.DeviceFriendlyName(i) == name) return i;
+    return -1;
+}
+
+// Waits for condition while the event loop runs; generous, since the machine may be loaded.
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+class CaptureTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { RegisterSyntheticCamera(); }
+};

@@ -1,0 +1,241 @@
+#include "capture_fixture.h"
+
+#include "errors.h"
+#include "filter_graph.h"
+#include "synthetic_camera.h"
+
+#include <QImage>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Counts the elements of the running graph whose name starts with prefix.
+int ElementsNamed(GstElement* pipeline, const char* prefix) {
+    int n = 0;
+    GstIterator* it = gst_bin_iterate_elements(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        gchar* name = gst_element_get_name(GST_ELEMENT(g_value_get_object(&item)));
+        n += g_str_has_prefix(name, prefix) ? 1 : 0;
+        g_free(name);
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return n;
+}
+
+int ElementCount(GstElement* pipeline) { return ElementsNamed(pipeline, ""); }
+
+bool AllZero(const Bitmap& bmp) {
+    for (std::uint8_t b : bmp.pixels)
+        if (b) return false;
+    return true;
+}
+
+class FilterGraphTest : public CaptureTest {
+  protected:
+    void StartCamera(const QString& name) {
+        const int index = IndexOf(list, name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        graph.StartPreview(&list, index);
+        ASSERT_TRUE(graph.Active());
+        ASSERT_TRUE(graph.Running());
+    }
+    void WaitForFrame(Bitmap& bmp) {
+        ASSERT_TRUE(WaitFor([&] { return graph.GrabFrame(bmp); }));
+    }
+
+    DeviceList list;
+    FilterGraph graph;
+};
+
+TEST_F(FilterGraphTest, StartGrabRestartOnAnotherCameraAndStop) {
+    Bitmap bmp;
+    EXPECT_FALSE(graph.GrabFrame(bmp)) << "never activated";
+    EXPECT_TRUE(bmp.empty());
+
+    StartCamera(kCamera1);
+    WaitForFrame(bmp);
+    EXPECT_EQ(bmp.width, 640);
+    EXPECT_EQ(bmp.height, 480);
+    EXPECT_EQ(bmp.pixels.size(), 640u * 3 * 480);
+    EXPECT_FALSE(AllZero(bmp));
+
+    // The picture moves: a later frame differs.
+    const Bitmap first = bmp;
+    ASSERT_TRUE(WaitFor([&] { return graph.GrabFrame(bmp) && bmp.pixels != first.pixels; }));
+
+    // Restarting while running rebuilds the graph on the other camera, which sends MJPG.
+    StartCamera(kCamera2);
+    EXPECT_EQ(ElementsNamed(graph.Pipeline(), "Filter"), 1);
+    EXPECT_EQ(ElementsNamed(graph.Pipeline(), "jpegdec"), 1);
+    ASSERT_TRUE(WaitFor([&] { return graph.GrabFrame(bmp) && bmp.width == 1920; }));
+    EXPECT_EQ(bmp.height, 1080);
+    EXPECT_EQ(bmp.pixels.size(), std::size_t(Bitmap::strideFor(1920)) * 1080);
+
+    // The same camera again: still one camera and no leftover converters.
+    const int elements = ElementCount(graph.Pipeline());
+    StartCamera(kCamera2);
+    EXPECT_EQ(ElementCount(graph.Pipeline()), elements);
+    EXPECT_EQ(ElementsNamed(graph.Pipeline(), "Filter"), 1);
+
+    graph.StopPreview();
+    EXPECT_FALSE(graph.Active());
+    EXPECT_FALSE(graph.Running());
+    const Bitmap kept = bmp;
+    EXPECT_FALSE(graph.GrabFrame(bmp)) << "after StopPreview";
+    EXPECT_EQ(bmp.pixels, kept.pixels);
+    EXPECT_EQ(bmp.width, kept.width);
+    graph.StopPreview();  // a second stop does nothing
+}
+
+TEST_F(FilterGraphTest, StopGraphKeepsTheLastFrameUntilDeactivation) {
+    StartCamera(kCamera1);
+    Bitmap bmp;
+    WaitForFrame(bmp);
+    graph.EmptyGraph();
+    EXPECT_TRUE(graph.Active());
+    EXPECT_FALSE(graph.Running());
+    EXPECT_EQ(ElementCount(graph.Pipeline()), 2) << "camera and grabber stay";
+    EXPECT_TRUE(graph.GrabFrame(bmp));
+    graph.SetActive(false);
+    EXPECT_FALSE(graph.GrabFrame(bmp));
+}
+
+TEST_F(FilterGraphTest, IndexOutsideTheListLeavesTheGraphActiveAndNotRunning) {
+    for (int index : {list.Count(), -1}) {
+        try {
+            graph.StartPreview(&list, index);
+            FAIL() << "no error for " << index;
+        } catch (const EIntfCastError& e) {
+            EXPECT_STREQ(e.what(), "Interface not supported");
+        }
+        EXPECT_TRUE(graph.Active());
+        EXPECT_FALSE(graph.Running());
+        Bitmap bmp;
+        EXPECT_FALSE(graph.GrabFrame(bmp));
+        EXPECT_TRUE(bmp.empty());
+    }
+    EXPECT_THROW(graph.StartPreview(nullptr, 0), EIntfCastError);
+    graph.StopPreview();
+    EXPECT_FALSE(graph.Active());
+}
+
+TEST_F(FilterGraphTest, ACameraThatCannotRunRaisesThePlatformErrorAndAGoodOneStartsAfter) {
+    const QString broken = QStringLiteral("Zornik rozbitá kamera");
+    AddSyntheticCamera({broken, {{SyntheticFormat::Encoding::Yuy2, 640, 480}}, true});
+    list.RefreshDevices();
+    const int index = IndexOf(list, broken);
+    ASSERT_GE(index, 0);
+    try {
+        graph.StartPreview(&list, index);
+        FAIL() << "the broken camera started";
+    } catch (const ECameraError& e) {
+        const QString text = e.message();
+        EXPECT_TRUE(text.contains(QStringLiteral("/dev/zornik-missing-camera"))) << e.what();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(" ($%1).").arg(e.code(), 0, 16))) << e.what();
+        EXPECT_NE(e.code(), 0u);
+    }
+    EXPECT_TRUE(graph.Active());
+    EXPECT_FALSE(graph.Running());
+    Bitmap bmp;
+    EXPECT_FALSE(graph.GrabFrame(bmp));
+
+    StartCamera(kCamera1);
+    WaitForFrame(bmp);
+    EXPECT_EQ(bmp.width, 640);
+}
+
+TEST_F(FilterGraphTest, DeliveredBuffersAreCopiedUpToTheShorterOfBufferAndImage) {
+    StartCamera(kCamera1);
+    Bitmap bmp;
+    WaitForFrame(bmp);
+    const std::size_t image = std::size_t(Bitmap::strideFor(640)) * 480;
+
+    Bitmap untouched;
+    untouched.resize(2, 2);
+    const std::vector<std::uint8_t> one(1, 7);
+    EXPECT_FALSE(graph.GrabFrame(untouched, one.data(), 0)) << "zero length";
+    EXPECT_EQ(untouched.width, 2);
+
+    struct Case {
+        std::size_t length;
+        std::size_t copied;
+    };
+    for (const Case c : {Case{1000, 1000}, Case{image, image}, Case{image + 4096, image}}) {
+        const std::vector<std::uint8_t> buffer(c.length, 0xAB);
+        Bitmap target;
+        target.resize(10, 10);
+        std::fill(target.pixels.begin(), target.pixels.end(), 0x11);
+        ASSERT_TRUE(graph.GrabFrame(target, buffer.data(), buffer.size())) << c.length;
+        ASSERT_EQ(target.width, 640);
+        ASSERT_EQ(target.height, 480);
+        ASSERT_EQ(target.pixels.size(), image);
+        const auto split = target.pixels.begin() + std::ptrdiff_t(c.copied);
+        EXPECT_TRUE(std::all_of(target.pixels.begin(), split, [](auto b) { return b == 0xAB; }));
+        EXPECT_TRUE(std::all_of(split, target.pixels.end(), [](auto b) { return b == 0; }));
+    }
+}
+
+TEST_F(FilterGraphTest, FramesArriveOnAStreamingThreadAndCanBeGrabbedThere) {
+    std::mutex mutex;
+    Bitmap picture;  // guarded by mutex, as the window's picture lock guards its bitmap
+    std::vector<std::thread::id> threads;
+    std::size_t lastLength = 0;
+    std::atomic<int> frames{0};
+    graph.SetOnBuffer([&](double, const std::uint8_t* buffer, std::size_t length) {
+        std::lock_guard lock(mutex);
+        graph.GrabFrame(picture, buffer, length);
+        threads.push_back(std::this_thread::get_id());
+        lastLength = length;
+        ++frames;
+    });
+    StartCamera(kCamera1);
+    ASSERT_TRUE(WaitFor([&] { return frames >= 5; }));
+    graph.StopPreview();
+    const int stopped = frames;
+
+    std::lock_guard lock(mutex);
+    for (const auto& id : threads) EXPECT_NE(id, std::this_thread::get_id());
+    EXPECT_EQ(picture.width, 640);
+    EXPECT_EQ(picture.height, 480);
+    EXPECT_EQ(lastLength, picture.imageSize());
+    EXPECT_FALSE(AllZero(picture));
+    EXPECT_EQ(frames, stopped) << "no delivery after StopPreview";
+}
+
+TEST_F(FilterGraphTest, PreviewGetsCoalescedNotificationsAndSmallFrames) {
+    std::atomic<int> frames{0};
+    graph.SetOnBuffer([&](double, const std::uint8_t*, std::size_t) { ++frames; });
+    int ready = 0;
+    QObject::connect(&graph.Preview(), &PreviewFeed::frameReady, [&] { ++ready; });
+    QImage image;
+    EXPECT_FALSE(graph.Preview().Latest(image));
+
+    StartCamera(kCamera2);
+    // While the user-interface thread is busy, frames go on arriving but only one notification
+    // waits for it (two when one lands while the queue is being answered).
+    const int target = frames + 5;
+    QDeadlineTimer limit(30000);
+    while (frames < target && !limit.hasExpired()) QThread::msleep(10);
+    ASSERT_GE(frames, target);
+    QCoreApplication::processEvents();
+    EXPECT_GE(ready, 1);
+    EXPECT_LE(ready, 2);
+
+    ASSERT_TRUE(graph.Preview().Latest(image));
+    EXPECT_EQ(image.size(), QSize(97, 73));
+    graph.Preview().SetTargetSize(QSize());
+    ASSERT_TRUE(graph.Preview().Latest(image));
+    EXPECT_EQ(image.size(), QSize(1920, 1080));
+
+    graph.StopPreview();
+    EXPECT_FALSE(graph.Preview().Latest(image));
+}
+
+}  // namespace

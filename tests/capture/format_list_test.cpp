@@ -1,0 +1,82 @@
+#include "capture_fixture.h"
+
+#include "errors.h"
+#include "format_list.h"
+#include "gst_handle.h"
+
+namespace {
+
+using FormatListTest = CaptureTest;
+
+TEST_F(FormatListTest, ListsEachCamerasFormatsInItsOrderReplacingOldLines) {
+    DeviceList list;
+    QStringList lines{QStringLiteral("old line")};
+    ListDeviceFormats(list, IndexOf(list, kCamera1), lines);
+    EXPECT_EQ(lines,
+              QStringList({
+                  "Major Type: Video - Sub Type: YUY2 Format: VideoInfo YUY2 640X480, 16 bits",
+                  "Major Type: Video - Sub Type: YUY2 Format: VideoInfo YUY2 320X240, 16 bits",
+                  "Major Type: Video - Sub Type: MJPG Format: VideoInfo MJPG 1280X720, 24 bits",
+              }));
+    ListDeviceFormats(list, IndexOf(list, kCamera2), lines);
+    EXPECT_EQ(lines,
+              QStringList({
+                  "Major Type: Video - Sub Type: MJPG Format: VideoInfo MJPG 1920X1080, 24 bits",
+                  "Major Type: Video - Sub Type: YUY2 Format: VideoInfo YUY2 1280X720, 16 bits",
+              }));
+}
+
+TEST_F(FormatListTest, IndexOutsideTheListRaisesAndKeepsTheLines) {
+    DeviceList list;
+    QStringList lines{QStringLiteral("kept")};
+    EXPECT_THROW(ListDeviceFormats(list, list.Count(), lines), EIntfCastError);
+    EXPECT_THROW(ListDeviceFormats(list, -1, lines), EIntfCastError);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("kept")});
+}
+
+using FormatLineTest = CaptureTest;
+
+TEST_F(FormatLineTest, NamesFormatsAsDirectShowDoes) {
+    struct Case {
+        const char* caps;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"video/x-raw, format=UYVY, width=320, height=240",
+         "Major Type: Video - Sub Type: UYVY Format: VideoInfo UYVY 320X240, 16 bits"},
+        {"video/x-raw, format=NV12, width=1280, height=720",
+         "Major Type: Video - Sub Type: NV12 Format: VideoInfo NV12 1280X720, 12 bits"},
+        {"video/x-raw, format=I420, width=640, height=480",
+         "Major Type: Video - Sub Type: I420 Format: VideoInfo I420 640X480, 12 bits"},
+        {"video/x-raw, format=YV12, width=640, height=480",
+         "Major Type: Video - Sub Type: YV12 Format: VideoInfo YV12 640X480, 12 bits"},
+        {"video/x-raw, format=BGR, width=160, height=120",
+         "Major Type: Video - Sub Type: RGB24 Format: VideoInfo RGB 160X120, 24 bits"},
+        {"video/x-raw, format=BGRx, width=160, height=120",
+         "Major Type: Video - Sub Type: RGB32 Format: VideoInfo RGB 160X120, 32 bits"},
+        {"video/x-raw, format=RGB16, width=160, height=120",
+         "Major Type: Video - Sub Type: RGB565 Format: VideoInfo BITFIELDS 160X120, 16 bits"},
+        // Outside the subtype table: the FOURCC, or else the format's name, stands for it.
+        {"video/x-raw, format=NV21, width=160, height=120",
+         "Major Type: Video - Sub Type: UnKnown  Format: VideoInfo NV21 160X120, 12 bits"},
+        {"video/x-raw, format=GRAY8, width=160, height=120",
+         "Major Type: Video - Sub Type: UnKnown  Format: VideoInfo GRAY8 160X120, 8 bits"},
+        // A range is shown as the camera would settle it; no size means no format block.
+        {"image/jpeg, width=[160, 1920], height=[120, 1080], framerate=30/1",
+         "Major Type: Video - Sub Type: MJPG Format: VideoInfo MJPG 160X120, 24 bits"},
+        {"image/jpeg", "Major Type: Video - Sub Type: MJPG Format: VideoInfo "},
+        {"video/x-bayer, format=bggr, width=640, height=480",
+         "Major Type: Video - Sub Type: UnKnown  Format: Unknown"},
+        {"application/x-rtp", "Major Type: UnKnown  - Sub Type: UnKnown  Format: Unknown"},
+        {"audio/x-raw, format=S16LE, rate=44100, channels=2",
+         "Major Type: Audio - Sub Type: PCM Format: WaveFormatEx: PCM, 44100 Hertz, 16 Bits, 2 "
+         "Channels"},
+    };
+    for (const Case& c : cases) {
+        GstCapsPtr caps = GstCapsPtr::adopt(gst_caps_from_string(c.caps));
+        ASSERT_TRUE(caps) << c.caps;
+        EXPECT_EQ(FormatLine(gst_caps_get_structure(caps.get(), 0)).toStdString(), c.line);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+#include "errors.h"
+#include "ini_file.h"
+#include "settings_path.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+  protected:
+    QString path(const QString& name = QStringLiteral("Setting.ini")) const {
+        return dir.filePath(name);
+    }
+    void put(const QByteArray& bytes, const QString& name = QStringLiteral("Setting.ini")) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray get(const QString& name = QStringLiteral("Setting.ini")) const {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+};
+
+struct ReadCase {
+    const char* name;
+    QByteArray text;
+    const char* section;
+    const char* key;
+    const char* expected;  // with the default "<def>"
+};
+
+TEST_F(IniFileTest, ReadsByTheProfileRules) {
+    const ReadCase cases[] = {
+        {"plain", "[A]\r\nk=v\r\n", "A", "k", "v"},
+        {"names and values trimmed", "  [ A ]  \r\n \t k \t= \t v v \t\r\n", "A", "k", "v v"},
+        {"requested names trimmed", "[A]\r\nk=v\r\n", "  A ", " k  ", "v"},
+        {"case of section and key", "[snimky]\r\nCESTA=/x\r\n", "SNIMKY", "Cesta", "/x"},
+        {"case beyond ASCII", "[KAMERA]\r\nČAS=1\r\n", "kamera", "čas", "1"},
+        {"double quotes", "[A]\r\nk=\" a b \"\r\n", "A", "k", " a b "},
+        {"single quotes", "[A]\r\nk='x'\r\n", "A", "k", "x"},
+        {"quotes that do not match", "[A]\r\nk=\"x'\r\n", "A", "k", "\"x'"},
+        {"a lone quote", "[A]\r\nk=\"\r\n", "A", "k", "\""},
+        {"empty quotes", "[A]\r\nk=\"\"\r\n", "A", "k", ""},
+        {"empty value is a value", "[A]\r\nk=\r\n", "A", "k", ""},
+        {"split at the first =", "[A]\r\nk=a=b\r\n", "A", "k", "a=b"},
+        {"first duplicate wins", "[A]\r\nk=1\r\nK=2\r\n", "A", "k", "1"},
+        {"only the first section of a name", "[A]\r\nx=1\r\n[B]\r\n[a]\r\nk=2\r\n", "A", "k",
+         "<def>"},
+        {"missing key", "[A]\r\nx=1\r\n", "A", "k", "<def>"},
+        {"missing section", "[B]\r\nk=1\r\n", "A", "k", "<def>"},
+        {"key of another section", "[A]\r\n[B]\r\nk=1\r\n", "A", "k", "<def>"},
+        {"key before any section", "k=1\r\n[A]\r\n", "A", "k", "<def>"},
+        {"comment", "[A]\r\n;k=1\r\n", "A", "k", "<def>"},
+        {"line without =", "[A]\r\nk\r\n", "A", "k", "<def>"},
+        {"header with trailing text", "[A] ; the first [one]\r\nk=1\r\n", "A", "k", "1"},
+        {"header without ] is no header", "[A]\r\n[B\r\nk=1\r\n", "A", "k", "1"},
+        {"LF line ends", "[A]\nx=1\nk=2\n", "A", "k", "2"},
+        {"last line without an end", "[A]\r\nk=2", "A", "k", "2"},
+        {"byte order mark", "\xEF\xBB\xBF[A]\r\nk=1\r\n", "A", "k", "1"},
+        {"empty key name", "[A]\r\n=1\r\n", "A", "", "1"},
+        {"empty file", "", "A", "k", "<def>"},
+    };
+    for (const ReadCase& c : cases) {
+        put(c.text);
+        const IniFile ini(path());
+        EXPECT_EQ(ini.ReadString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                                 QStringLiteral("<def>")),
+                  QString::fromUtf8(c.expected))
+            << c.name;
+    }
+}
+
+TEST_F(IniFileTest, ReadsAtMost2047Characters) {
+    put("[A]\r\nk=" + QByteArray(3000, 'a') + "\r\n");
+    const IniFile ini(path());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QString()),
+              QString(2047, u'a'));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("x"), QString(3000, u'b')),
+              QString(2047, u'b'));
+}
+
+TEST_F(IniFileTest, IntegersAndFlagsAreLenient) {
+    put("[A]\r\nhex=0x20\r\nword=abc\r\nblank= 12 \r\nquoted=\"7\"\r\ntrue=true\r\n"
+        "two=2\r\nminus=-1\r\nzero=0\r\nempty=\r\nbig=2147483648\r\n");
+    const IniFile ini(path());
+    const auto integer = [&](const char* key) {
+        return ini.ReadInteger(QStringLiteral("A"), QString::fromUtf8(key), 50);
+    };
+    EXPECT_EQ(integer("hex"), 32);
+    EXPECT_EQ(integer("word"), 50);
+    EXPECT_EQ(integer("blank"), 12);
+    EXPECT_EQ(integer("quoted"), 7);
+    EXPECT_EQ(integer("empty"), 50);
+    EXPECT_EQ(integer("big"), 50);
+    EXPECT_EQ(integer("none"), 50);
+    const auto flag = [&](const char* key, bool def) {
+        return ini.ReadBool(QStringLiteral("A"), QString::fromUtf8(key), def);
+    };
+    EXPECT_TRUE(flag("true", true));
+    EXPECT_FALSE(flag("true", false));
+    EXPECT_TRUE(flag("two", false));
+    EXPECT_TRUE(flag("minus", false));
+    EXPECT_FALSE(flag("zero", true));
+    EXPECT_TRUE(flag("none", true));
+}
+
+struct WriteCase {
+    const char* name;
+    QByteArray before;
+    const char* section;
+    const char* key;
+    const char* value;
+    QByteArray after;
+};
+
+TEST_F(IniFileTest, AWriteChangesOnlyItsLine) {
+    const WriteCase cases[] = {
+        {"new file", "", "S", "k", "v", "[S]\r\nk=v\r\n"},
+        {"value in place, spelling and blanks kept",
+         "; c\r\n[snimky]\r\n  cesta = old  \r\nX=1\r\n", "SNIMKY", "Cesta", "new",
+         "; c\r\n[snimky]\r\n  cesta = new\r\nX=1\r\n"},
+        {"empty value replaced", "[A]\r\nk=\r\n", "A", "k", "v", "[A]\r\nk=v\r\n"},
+        {"value emptied", "[A]\r\nk=v\r\n", "A", "k", "", "[A]\r\nk=\r\n"},
+        {"value with = inside", "[A]\r\nk=a=b\r\n", "A", "k", "c=d", "[A]\r\nk=c=d\r\n"},
+        {"value written unchanged", "", "A", "k", "  \"q\" ", "[A]\r\nk=  \"q\" \r\n"},
+        {"new key after the section's last key, before blank lines",
+         "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "A", "z", "3",
+         "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
+        {"new key in a section without keys", "[A]\r\n; note\r\n[B]\r\n", "a", "k", "v",
+         "[A]\r\nk=v\r\n; note\r\n[B]\r\n"},
+        {"new section at the end, no blank line", "[A]\r\nx=1\r\n", "B", "k", "v",
+         "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+        {"new section after trailing blank lines", "[A]\r\nx=1\r\n\r\n", "B", "k", "v",
+         "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
+        {"new key after a last line without an end", "[A]\r\nx=1", "A", "y", "2",
+         "[A]\r\nx=1\r\ny=2\r\n"},
+        {"new section after a last line without an end", "[A]\r\nx=1", "B", "k", "v",
+         "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+        {"LF file: changed line keeps its end", "[A]\nx=1\n[B]\n", "A", "x", "2",
+         "[A]\nx=2\n[B]\n"},
+        {"LF file: new line ends with CR LF", "[A]\nx=1\n[B]\n", "A", "y", "2",
+         "[A]\nx=1\ny=2\r\n[B]\n"},
+        {"first duplicate key changed", "[A]\r\nk=1\r\nk=2\r\n", "A", "K", "9",
+         "[A]\r\nk=9\r\nk=2\r\n"},
+        {"only the first section of a name", "[A]\r\nx=1\r\n[a]\r\nk=3\r\n", "A", "k", "9",
+         "[A]\r\nx=1\r\nk=9\r\n[a]\r\nk=3\r\n"},
+        {"lines without = are kept, not matched", "[A]\r\nk\r\njunk\r\n", "A", "k", "1",
+         "[A]\r\nk=1\r\nk\r\njunk\r\n"},
+        {"header with trailing text", "[A] ; x\r\nk=1\r\n", "A", "k", "2", "[A] ; x\r\nk=2\r\n"},
+        {"case beyond ASCII", "[KAMERA]\r\nČas=1\r\n", "kamera", "čAS", "2",
+         "[KAMERA]\r\nČas=2\r\n"},
+        {"bytes that are no UTF-8 survive", "[A]\r\n\xFF\xFE=x\r\nk=1\r\n", "A", "k", "2",
+         "[A]\r\n\xFF\xFE=x\r\nk=2\r\n"},
+        {"byte order mark kept", "\xEF\xBB\xBF[A]\r\nk=1\r\n", "A", "k", "2",
+         "\xEF\xBB\xBF[A]\r\nk=2\r\n"},
+        {"names written trimmed", "", " A ", " k ", "v", "[A]\r\nk=v\r\n"},
+        {"line breaks in a value cannot add lines", "[A]\r\n", "A", "k", "1\r\n[B]\nx=2",
+         "[A]\r\nk=1  [B] x=2\r\n"},
+    };
+    for (const WriteCase& c : cases) {
+        QFile::remove(path());
+        if (!c.before.isNull()) put(c.before);
+        IniFile ini(path());
+        ini.WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                        QString::fromUtf8(c.value));
+        EXPECT_EQ(get(), c.after) << c.name;
+    }
+}
+
+TEST_F(IniFileTest, WritersBuildTheFileInTheirOrder) {
+    {
+        IniFile ini(path());
+        ini.WriteString(QStringLiteral("SNIMKY"), QStringLiteral("Cesta"), QStringLiteral("/a b"));
+        ini.WriteString(QStringLiteral("SNIMKY"), QStringLiteral("Jmeno"), QStringLiteral("obr"));
+        ini.WriteString(QStringLiteral("SNIMKY"), QStringLiteral("Interval"), QStringLiteral("15"));
+        ini.WriteBool(QStringLiteral("SNIMKY"), QStringLiteral("JedenSnimek"), true);
+        ini.WriteBool(QStringLiteral("SNIMKY"), QStringLiteral("SerieSnimku"), false);
+        ini.WriteBool(QStringLiteral("APP"), QStringLiteral("SpoutetPriStartu"), false);
+        ini.WriteBool(QStringLiteral("APP"), QStringLiteral("VzdyNaVrchu"), true);
+        ini.WriteInteger(QStringLiteral("KAMERA"), QStringLiteral("Index"), -1);
+        ini.WriteInteger(QStringLiteral("KAMERA"), QStringLiteral("Filter"), 2);
+        ini.UpdateFile();
+    }
+    IniFile closing(path());
+    closing.WriteInteger(QStringLiteral("APP"), QStringLiteral("windows_top"), -20);
+    closing.WriteInteger(QStringLiteral("APP"), QStringLiteral("windows_left"), 300);
+    EXPECT_EQ(get(),
+              "[SNIMKY]\r\nCesta=/a b\r\nJmeno=obr\r\nInterval=15\r\nJedenSnimek=1\r\n"
+              "SerieSnimku=0\r\n[APP]\r\nSpoutetPriStartu=0\r\nVzdyNaVrchu=1\r\n"
+              "windows_top=-20\r\nwindows_left=300\r\n[KAMERA]\r\nIndex=-1\r\nFilter=2\r\n");
+}
+
+TEST_F(IniFileTest, ReadsNeverCreateTheFile) {
+    const IniFile ini(path());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("k"), 50), 50);
+    EXPECT_EQ(ini.FileName(), path());
+    EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(IniFileTest, AnyCaseVariantIsTheOneFile) {
+    put("[A]\r\nk=1\r\n", QStringLiteral("setting.ini"));
+    IniFile writer(path(QStringLiteral("Setting.ini")));
+    EXPECT_EQ(writer.ReadInteger(QStringLiteral("A"), QStringLiteral("k"), 0), 1);
+    writer.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 2);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("setting.ini")});
+    EXPECT_EQ(get(QStringLiteral("setting.ini")), "[A]\r\nk=2\r\n");
+
+    // Of two variants, readers and writers whatever case they name agree on one.
+    put("[A]\r\nk=3\r\n", QStringLiteral("SETTING.INI"));
+    IniFile reader(path(QStringLiteral("setting.ini")));
+    EXPECT_EQ(reader.ReadInteger(QStringLiteral("A"), QStringLiteral("k"), 0), 3);
+    writer.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 4);
+    EXPECT_EQ(reader.ReadInteger(QStringLiteral("A"), QStringLiteral("k"), 0), 4);
+    EXPECT_EQ(files().size(), 2);
+}
+
+TEST_F(IniFileTest, AWriteKeepsThePermissionsAndLeavesNoTemporaryFile) {
+    put("[A]\r\nk=1\r\n");
+    ASSERT_TRUE(
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    IniFile ini(path());
+    ini.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 2);
+    const auto ownerGroupOther = QFileDevice::Permissions(0x7077);  // not the "User" bits
+    EXPECT_EQ(QFileInfo(path()).permissions() & ownerGroupOther,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("Setting.ini")});
+}
+
+TEST_F(IniFileTest, ARefusedWriteRaisesAndChangesNothing) {
+    // Tests may run as root, for whom permission bits refuse nothing: a folder that is in
+    // fact a regular file, and a settings name taken by a folder, refuse every writer.
+    put("plain file", QStringLiteral("folder"));
+    const QString inFile = path(QStringLiteral("folder/Setting.ini"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Setting.ini")));
+    for (const QString& target : {inFile, path()}) {
+        IniFile ini(target);
+        try {
+            ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
+            ADD_FAILURE() << "no error for " << target.toStdString();
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + target);
+        }
+    }
+    EXPECT_EQ(get(QStringLiteral("folder")), "plain file");
+    EXPECT_EQ(files(), QStringList{QStringLiteral("folder")});
+}
+
+TEST_F(IniFileTest, AWriteIntoAWriteProtectedFolderIsRefused) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into a write-protected folder";
+    QTemporaryDir locked;
+    const QString file = locked.filePath(QStringLiteral("Setting.ini"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[A]\r\nk=1\r\n");
+    }
+    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner);
+    IniFile ini(file);
+    EXPECT_THROW(ini.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 2), EIniFileException);
+    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("k"), 0), 1);
+}
+
+TEST(SettingsPath, BesideTheExecutable) {
+    const QString dir = ExecutableDir();
+    EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/settings_tests")).isExecutable())
+        << dir.toStdString();
+    EXPECT_EQ(SettingsReadPath(), dir + QStringLiteral("/setting.ini"));
+    EXPECT_EQ(SettingsWritePath(), dir + QStringLiteral("/Setting.ini"));
+}
+
+}  // namespace

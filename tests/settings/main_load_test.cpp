@@ -1,0 +1,176 @@
+#include "errors.h"
+#include "runtime_settings.h"
+#include "snapshot_timer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+// Stands in for the main window: records what the load sets and drives a real timer.
+class WindowRecorder : public MainLoadTarget {
+  public:
+    void setPathLabel(const QString& text) override { pathLabel = text; }
+    void setSnapshotInterval(std::uint32_t ms) override { timer.setInterval(ms); }
+    void setAlwaysOnTop() override { alwaysOnTop = true; }
+    void setWindowTop(int t) override { top = t; }
+    void setWindowLeft(int l) override { left = l; }
+
+    QString pathLabel = QStringLiteral("<unset>");
+    SnapshotTimer timer;
+    bool alwaysOnTop = false;
+    int top = -999;
+    int left = -999;
+};
+
+// Everything the load sets, in one value to compare.
+struct Loaded {
+    QString folder, pathLabel, baseName;
+    std::uint32_t intervalMs;
+    int secondsLeft;
+    bool singleImage, archive, alwaysOnTop;
+    int top, left, cameraIndex;
+    bool operator==(const Loaded&) const = default;
+};
+
+Loaded loaded(const RuntimeSettings& rs, const WindowRecorder& w) {
+    return {rs.Folder,      w.pathLabel,    rs.BaseName,   w.timer.interval(),
+            rs.SecondsLeft, rs.SingleImage, rs.Archive,    w.alwaysOnTop,
+            w.top,          w.left,         rs.CameraIndex};
+}
+
+void PrintTo(const Loaded& l, std::ostream* os) {
+    *os << "{" << l.folder.toStdString() << ", " << l.pathLabel.toStdString() << ", "
+        << l.baseName.toStdString() << ", " << l.intervalMs << " ms, " << l.secondsLeft
+        << " s left, single " << l.singleImage << ", archive " << l.archive << ", on top "
+        << l.alwaysOnTop << ", top " << l.top << ", left " << l.left << ", camera " << l.cameraIndex
+        << "}";
+}
+
+class MainLoad : public ::testing::Test {
+  protected:
+    QString iniPath() const { return dir.filePath(QStringLiteral("setting.ini")); }
+    void put(const QByteArray& bytes) {
+        QFile f(iniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    void load() { Nacti(iniPath(), rs, window); }
+
+    QTemporaryDir dir;
+    RuntimeSettings rs;
+    WindowRecorder window;
+};
+
+TEST_F(MainLoad, NoFileGivesTheDefaultsAndCreatesNothing) {
+    load();
+    const Loaded defaults{
+        QString(), QString(), QStringLiteral("obrazek"), 15000, 15, true, false, false, 50, 50, 0};
+    EXPECT_EQ(loaded(rs, window), defaults);
+    EXPECT_FALSE(QFile::exists(iniPath()));
+}
+
+TEST_F(MainLoad, LoadsEveryKey) {
+    put("[SNIMKY]\r\nCesta=/srv/web cam\r\nJmeno=kamera\r\nInterval=  30\r\nJedenSnimek=0\r\n"
+        "SerieSnimku=1\r\n[APP]\r\nSpoutetPriStartu=1\r\nVzdyNaVrchu=1\r\nwindows_top=0x20\r\n"
+        "windows_left=-7\r\n[KAMERA]\r\nIndex=-1\r\nFilter=3\r\n");
+    load();
+    const Loaded expected{QStringLiteral("/srv/web cam"),
+                          QStringLiteral("/srv/web cam"),
+                          QStringLiteral("kamera"),
+                          30000,
+                          30,
+                          false,
+                          true,
+                          true,
+                          32,
+                          -7,
+                          -1};
+    EXPECT_EQ(loaded(rs, window), expected);
+    EXPECT_TRUE(window.timer.isActive());
+}
+
+TEST_F(MainLoad, UnreadableValuesGiveTheirDefaults) {
+    put("[SNIMKY]\r\nJedenSnimek=true\r\nSerieSnimku=true\r\n[APP]\r\nVzdyNaVrchu=yes\r\n"
+        "windows_top=\r\nwindows_left=abc\r\n[KAMERA]\r\nIndex=1.5\r\n");
+    load();
+    EXPECT_TRUE(rs.SingleImage);
+    EXPECT_FALSE(rs.Archive);
+    EXPECT_FALSE(window.alwaysOnTop);
+    EXPECT_EQ(window.top, 50);
+    EXPECT_EQ(window.left, 50);
+    EXPECT_EQ(rs.CameraIndex, 0);
+}
+
+TEST_F(MainLoad, ABadIntervalStopsTheLoadAfterThePathLabel) {
+    for (const char* interval : {"", "abc", "15s", "15 "}) {
+        put(QByteArray("[SNIMKY]\r\nCesta=/new\r\nJmeno=novy\r\nInterval=\"") + interval +
+            "\"\r\nJedenSnimek=0\r\nSerieSnimku=1\r\n[APP]\r\nVzdyNaVrchu=1\r\n"
+            "windows_top=1\r\nwindows_left=2\r\n[KAMERA]\r\nIndex=3\r\n");
+        RuntimeSettings before;
+        rs = before;
+        WindowRecorder fresh;
+        try {
+            Nacti(iniPath(), rs, fresh);
+            ADD_FAILURE() << "no error for '" << interval << "'";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("'%1' is not a valid integer value").arg(interval));
+        }
+        // Only the folder, the base name and the path label are new.
+        const Loaded firstLoad{QStringLiteral("/new"),
+                               QStringLiteral("/new"),
+                               QStringLiteral("novy"),
+                               1000,
+                               0,
+                               false,
+                               false,
+                               false,
+                               -999,
+                               -999,
+                               0};
+        EXPECT_EQ(loaded(rs, fresh), firstLoad) << interval;
+    }
+}
+
+TEST_F(MainLoad, IntervalsOutsideTheTimersRangeNeverMakeItRace) {
+    const struct {
+        const char* text;
+        std::uint32_t ms;
+        int secondsLeft;
+        bool active;
+    } cases[] = {
+        {"0", 0, 0, false},
+        {"-5", 0, 0, false},
+        {"$FFFFFFFF", 0, 0, false},
+        {"2147483", 2147483000u, 2147483, true},
+        {"2147484", 2147483000u, 2147483, true},
+        {"2147483647", 2147483000u, 2147483, true},
+        {"$10", 16000, 16, true},
+    };
+    for (const auto& c : cases) {
+        put(QByteArray("[SNIMKY]\r\nInterval=") + c.text + "\r\n");
+        load();
+        EXPECT_EQ(window.timer.interval(), c.ms) << c.text;
+        EXPECT_EQ(window.timer.isActive(), c.active) << c.text;
+        EXPECT_EQ(rs.SecondsLeft, c.secondsLeft) << c.text;
+    }
+}
+
+TEST_F(MainLoad, AReloadKeepsAStoppedTimerStoppedAndAlwaysOnTopOn) {
+    put("[SNIMKY]\r\nInterval=20\r\n[APP]\r\nVzdyNaVrchu=1\r\n");
+    load();
+    EXPECT_TRUE(window.alwaysOnTop);
+    window.timer.setEnabled(false);  // camera switched off
+    rs.SecondsLeft = 3;
+    put("[SNIMKY]\r\nInterval=25\r\n[APP]\r\nVzdyNaVrchu=0\r\n");
+    load();
+    EXPECT_EQ(window.timer.interval(), 25000u);
+    EXPECT_FALSE(window.timer.isActive());
+    EXPECT_EQ(rs.SecondsLeft, 25);
+    EXPECT_TRUE(window.alwaysOnTop);
+}
+
+}  // namespace
