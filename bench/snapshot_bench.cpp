@@ -7,6 +7,10 @@
 // single and the archive image written, the info file rewritten (into a temporary folder).
 // BareEncode/<w>/<h>: libjpeg alone on the same pixels with the same settings, into its own
 // memory destination. Their ratio is the snapshot's cost beyond the encoding.
+// FrameCopy/<w>/<h> and SaveImage/<w>/<h>: the two parts of that cost that grow with the
+// frame, for reading the ratio: one copy of the frame (the snapshot makes two: the grab and
+// the encoder's copy) and one image file replaced with the frame's JPEG (the snapshot writes
+// two, and the info file).
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -17,7 +21,9 @@
 #include <random>
 
 #include "errors.h"
+#include "image_names.h"
 #include "info_file.h"
+#include "jpeg_encoder.h"
 #include "snapshot.h"
 
 namespace {
@@ -116,11 +122,33 @@ void BareEncode(benchmark::State& state) {
     }
 }
 
+void FrameCopy(benchmark::State& state) {
+    BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Bitmap bmp;
+    for (auto _ : state) {
+        window.GrabFrame(bmp);
+        benchmark::ClobberMemory();
+    }
+}
+
+void SaveImage(benchmark::State& state) {
+    BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Bitmap frame;
+    window.GrabFrame(frame);
+    JpegEncoder encoder;
+    BmpToJpeg(frame, 80, encoder);
+    encoder.Data();
+    const QString name = SingleImageName(window.rs.Folder, window.rs.BaseName);
+    for (auto _ : state) encoder.SaveToFile(name);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Args({640, 480})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BareEncode)->Apply(Sizes);
 BENCHMARK(Snapshot)->Apply(Sizes);
+BENCHMARK(FrameCopy)->Apply(Sizes);
+BENCHMARK(SaveImage)->Apply(Sizes);
 
 }  // namespace
 
