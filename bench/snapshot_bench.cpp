@@ -1,0 +1,163 @@
+// The whole snapshot against the bare libjpeg encoding of the same frame.
+//
+//   build/bench/snapshot_bench
+//
+// Snapshot/<w>/<h>: a snapshot with both modes on, as the timer takes it: the frame copied
+// from a delivered buffer into the picture, the stamp, the encoder's copy, one encoding, the
+// single and the archive image written, the info file rewritten (into a temporary folder).
+// BareEncode/<w>/<h>: libjpeg alone on the same pixels with the same settings, into its own
+// memory destination. Their ratio is the snapshot's cost beyond the encoding.
+// FrameCopy/<w>/<h> and SaveImage/<w>/<h>: the two parts of that cost that grow with the
+// frame, for reading the ratio: one copy of the frame (the snapshot makes two: the grab and
+// the encoder's copy) and one image file replaced with the frame's JPEG (the snapshot writes
+// two, and the info file).
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <jpeglib.h>
+#include <random>
+
+#include "errors.h"
+#include "image_names.h"
+#include "info_file.h"
+#include "jpeg_encoder.h"
+#include "snapshot.h"
+
+namespace {
+
+// A camera-like picture: smooth gradients with a little sensor noise, so the encoder works
+// about as hard as on a real frame. Rows padded to four bytes, as the grabber delivers them.
+std::vector<std::uint8_t> DeliveredBuffer(int w, int h) {
+    std::vector<std::uint8_t> buf(static_cast<std::size_t>(Bitmap::strideFor(w)) * h);
+    std::mt19937 noise(42);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* p = buf.data() + static_cast<std::size_t>(y) * Bitmap::strideFor(w);
+        for (int x = 0; x < w; ++x) {
+            const int n = static_cast<int>(noise() % 9) - 4;
+            p[3 * x + 0] = static_cast<std::uint8_t>(std::clamp(x * 255 / w + n, 0, 255));
+            p[3 * x + 1] = static_cast<std::uint8_t>(std::clamp(y * 255 / h + n, 0, 255));
+            p[3 * x + 2] =
+                static_cast<std::uint8_t>(std::clamp((x + y) * 128 / (w + h) + 64 + n, 0, 255));
+        }
+    }
+    return buf;
+}
+
+class BenchWindow : public SnapshotHost, public InfoSource {
+  public:
+    BenchWindow(int w, int h) : width_(w), height_(h), buffer_(DeliveredBuffer(w, h)) {
+        rs.Folder = dir_.path();
+        rs.BaseName = "obrazek";
+        rs.SingleImage = true;
+        rs.Archive = true;
+    }
+    RuntimeSettings rs;
+
+    // What the grabber does with a delivered buffer: the frame's rows into the bitmap.
+    bool GrabFrame(Bitmap& bmp) override {
+        bmp.resize(width_, height_);
+        std::memcpy(bmp.pixels.data(), buffer_.data(), bmp.imageSize());
+        return true;
+    }
+    QDateTime Now() override { return QDateTime::currentDateTime(); }
+    std::uint32_t SnapshotInterval() const override { return 15000; }
+    void SetInfoLabel(const QString&) override {}
+    void SetPathLabel(const QString&) override {}
+    void PictureChanged() override {}
+    void ZapisInfo(const QString& folderText, const QString& imagePath) override {
+        ::ZapisInfo(folderText, imagePath, rs, *this, QLocale::system());
+    }
+    QString CameraName(int) override { return QStringLiteral("Zornik testovací kamera 1"); }
+    const std::vector<std::uint8_t>& buffer() const { return buffer_; }
+
+  private:
+    QTemporaryDir dir_;
+    int width_, height_;
+    std::vector<std::uint8_t> buffer_;
+};
+
+void Snapshot(benchmark::State& state) {
+    BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Picture picture;
+    const QLocale locale = QLocale::system();
+    for (auto _ : state) SnapShotClick(picture, window.rs, window, locale);
+}
+
+[[noreturn]] void bareError(j_common_ptr cinfo) { throw EJPEG(cinfo->err->msg_code); }
+
+void BareEncode(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    std::vector<std::uint8_t> pixels = DeliveredBuffer(w, h);
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        rows[y] = pixels.data() + static_cast<std::size_t>(y) * Bitmap::strideFor(w);
+    for (auto _ : state) {
+        jpeg_compress_struct cinfo{};
+        jpeg_error_mgr jerr{};
+        cinfo.err = jpeg_std_error(&jerr);
+        jerr.error_exit = &bareError;
+        jpeg_create_compress(&cinfo);
+        unsigned char* out = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest(&cinfo, &out, &size);
+        cinfo.image_width = static_cast<JDIMENSION>(w);
+        cinfo.image_height = static_cast<JDIMENSION>(h);
+        cinfo.input_components = 3;
+        cinfo.in_color_space = JCS_EXT_BGR;
+        jpeg_set_defaults(&cinfo);
+        cinfo.dct_method = JDCT_FLOAT;
+        jpeg_set_quality(&cinfo, 80, TRUE);
+        jpeg_start_compress(&cinfo, TRUE);
+        while (cinfo.next_scanline < cinfo.image_height) {
+            jpeg_write_scanlines(&cinfo, rows.data() + cinfo.next_scanline,
+                                 cinfo.image_height - cinfo.next_scanline);
+        }
+        jpeg_finish_compress(&cinfo);
+        jpeg_destroy_compress(&cinfo);
+        benchmark::DoNotOptimize(out);
+        std::free(out);
+    }
+}
+
+void FrameCopy(benchmark::State& state) {
+    BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Bitmap bmp;
+    for (auto _ : state) {
+        window.GrabFrame(bmp);
+        benchmark::ClobberMemory();
+    }
+}
+
+void SaveImage(benchmark::State& state) {
+    BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Bitmap frame;
+    window.GrabFrame(frame);
+    JpegEncoder encoder;
+    BmpToJpeg(frame, 80, encoder);
+    encoder.Data();
+    const QString name = SingleImageName(window.rs.Folder, window.rs.BaseName);
+    for (auto _ : state) encoder.SaveToFile(name);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Args({640, 480})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BareEncode)->Apply(Sizes);
+BENCHMARK(Snapshot)->Apply(Sizes);
+BENCHMARK(FrameCopy)->Apply(Sizes);
+BENCHMARK(SaveImage)->Apply(Sizes);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The stamp needs fonts, hence a GUI application; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include "jpeg_encoder.h"
+
+#include "errors.h"
+#include "image_names.h"
+#include "jpeg_compress.h"
+#include "replacing_file.h"
+
+void JpegEncoder::Assign(const Bitmap& bmp) {
+    copy_ = bmp;  // reuses the copy's memory when it is large enough
+    data_.clear();
+    encoded_ = false;
+}
+
+void JpegEncoder::LendMemory(EncoderMemory&& memory) {
+    copy_ = std::move(memory.copy);
+    data_ = std::move(memory.data);
+    data_.clear();
+    encoded_ = false;
+}
+
+EncoderMemory JpegEncoder::TakeMemory() {
+    EncoderMemory memory{std::move(copy_), std::move(data_)};
+    copy_ = Bitmap();
+    data_ = {};
+    encoded_ = false;
+    return memory;
+}
+
+const std::vector<std::uint8_t>& JpegEncoder::Data() {
+    if (!encoded_) {
+        EncodeJpeg(copy_, quality_, data_);
+        encoded_ = true;
+    }
+    return data_;
+}
+
+void JpegEncoder::SaveToFile(const QString& name) {
+    const std::vector<std::uint8_t>& bytes = Data();  // complete before the file is touched
+    ReplacingFile file(FilePath(name));
+    if (!file.Open()) throw EFCreateError(name);
+    if (!file.Write(bytes.data(), bytes.size()) || !file.Close()) {
+        throw EInOutError(EInOutError::codeFromErrno(file.error()));
+    }
+    if (!file.Commit()) throw EFCreateError(name);
+}
+
+void BmpToJpeg(const Bitmap& bmp, std::uint8_t quality, JpegEncoder& encoder) {
+    encoder.SetCompressionQuality(quality);
+    encoder.Assign(bmp);
+}

@@ -1,0 +1,66 @@
+#include "snapshot.h"
+
+#include <mutex>
+#include <utility>
+
+#include "image_names.h"
+#include "jpeg_encoder.h"
+#include "stamp.h"
+#include "time_text.h"
+
+namespace {
+// Hands the encoder's memory back to the picture's spare when the snapshot ends.
+struct MemoryReturn {
+    JpegEncoder& encoder;
+    EncoderMemory& spare;
+    ~MemoryReturn() { spare = encoder.TakeMemory(); }
+};
+
+// Saves the encoded picture under the names that the modes ask for, the single image first;
+// returns the name saved last (empty when none).
+QString saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost& host) {
+    QString imagePath;
+    if (rs.SingleImage) {
+        imagePath = SingleImageName(rs.Folder, rs.BaseName);
+        encoder.SaveToFile(imagePath);
+    }
+    if (rs.Archive) {
+        // A clock reading of its own, after the single image: never earlier than the stamp.
+        imagePath = ArchiveImageName(rs.Folder, rs.BaseName, FormatArchiveTime(host.Now()));
+        encoder.SaveToFile(imagePath);
+    }
+    return imagePath;
+}
+}  // namespace
+
+void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
+                   const QLocale& locale) {
+    QString imagePath;
+    bool hasFrame = false;
+    {
+        JpegEncoder encoder;
+        const QString stamp = FormatStampTime(host.Now(), locale);
+        host.SetInfoLabel(stamp);
+
+        // The grab fills memory of the snapshot's own, outside the picture lock; under the
+        // lock the new frame and the picture's old one trade places, and the old frame's
+        // memory takes the encoder's copy. The copy's memory returns for the next grab
+        // however the snapshot ends.
+        const bool grabbed = host.GrabFrame(picture.spare.copy);
+        {
+            std::lock_guard<std::mutex> lock(picture.lock);
+            if (grabbed) std::swap(picture.bitmap, picture.spare.copy);
+            DrawStamp(picture.bitmap, stamp, host.StampDpi());
+            encoder.LendMemory(std::move(picture.spare));
+            BmpToJpeg(picture.bitmap, 80, encoder);
+        }
+        const MemoryReturn giveBack{encoder, picture.spare};
+        host.PictureChanged();
+        rs.SecondsLeft = static_cast<int>(host.SnapshotInterval() / 1000);
+
+        hasFrame = !encoder.Picture().empty();
+        if (hasFrame) imagePath = saveImages(encoder, rs, host);
+    }
+    host.SetPathLabel(rs.Folder);
+    if (hasFrame) host.ZapisInfo(InfoFolderText(rs.Folder), imagePath);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <cstdint>
+
+#include "bitmap.h"
+#include "picture.h"
+#include "runtime_settings.h"
+
+// What the snapshot needs of the main window.
+class SnapshotHost {
+  public:
+    virtual ~SnapshotHost() = default;
+    // Copies the grabber's latest frame into bmp (FilterGraph::GrabFrame(bmp)); false, with bmp
+    // untouched, when there is none. Called without the picture lock held, so the grabber's
+    // lock is never awaited under the picture lock (frame delivery takes them the other way).
+    virtual bool GrabFrame(Bitmap& bmp) = 0;
+    virtual QDateTime Now() = 0;                         // the clock
+    virtual std::uint32_t SnapshotInterval() const = 0;  // Timer1's interval, ms
+    virtual void SetInfoLabel(const QString& text) = 0;  // lInfo
+    virtual void SetPathLabel(const QString& text) = 0;  // lPath
+    virtual void PictureChanged() = 0;                   // repaint Image (the picture lock is free)
+    // The info writer (ZapisInfo of info_file.h with the window's settings and device list).
+    virtual void ZapisInfo(const QString& folderText, const QString& imagePath) = 0;
+    // The screen's logical resolution, which sets the stamp's pixel size.
+    virtual int StampDpi() const { return 96; }
+};
+
+// Takes a snapshot: stamps the time (first clock reading) on the latest frame in the picture,
+// encodes it once at quality 80 and saves the single image and/or the archive image (its name
+// from a second clock reading, after the single image's save), restarts the countdown, shows
+// the folder and hands the last saved image to the info writer.
+//
+// The frame is grabbed into a bitmap of the snapshot's own and swapped into the picture under
+// the picture lock, which is held until the encoder has its copy of the stamped picture. When
+// the grab copies nothing the picture's previous frame is stamped again.
+//
+// A picture that has never held a frame (0 x 0) is not encoded: no image file is created or
+// replaced and the info writer is not called; the label, countdown and path label change as
+// usual. Errors (EFCreateError "Cannot create file %s" with the name as formed, EJPEG, an
+// EInOutError of a failing write, the info writer's errors) end the snapshot where they arise
+// and pass to the caller; a file that failed to be written stays as it was.
+void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
+                   const QLocale& locale);

@@ -1,0 +1,227 @@
+#include <QTemporaryDir>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "snapshot.h"
+#include "stamp.h"
+#include "test_pictures.h"
+#include "test_window.h"
+
+namespace {
+
+const QDateTime kStampTime(QDate(2008, 3, 14), QTime(17, 59, 34));
+
+class SnapshotTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        w.rs.Folder = dir.path();
+        w.rs.BaseName = "obrazek";
+        w.rs.SingleImage = true;
+        w.readings = {kStampTime};
+        w.frame = PatternBitmap(160, 120);
+        w.frameReady = true;
+    }
+    void snap() { SnapShotClick(picture, w.rs, w, w.locale); }
+    QString file(const QString& name) const { return dir.path() + '/' + name; }
+    // The frame with the stamp drawn on it, as the files must hold it.
+    Bitmap stamped(Bitmap frame, const QString& text = "14.3.2008 17:59:34") const {
+        DrawStamp(frame, text);
+        return frame;
+    }
+
+    QTemporaryDir dir;
+    TestWindow w;
+    Picture picture;
+};
+
+TEST_F(SnapshotTest, SingleImageIsTheStampedFrameAndIsDescribed) {
+    w.rs.SecondsLeft = 3;
+    snap();
+    const Bitmap expected = stamped(w.frame);
+    EXPECT_EQ(picture.bitmap.pixels, expected.pixels);
+    EXPECT_EQ(ReadAll(file("obrazek.jpg")), CjpegOf(expected, dir.path()));
+    EXPECT_EQ(w.infoLabel, "14.3.2008 17:59:34");
+    EXPECT_EQ(w.rs.SecondsLeft, 15);
+    EXPECT_EQ(w.pathLabel, dir.path());
+    EXPECT_EQ(w.pictureChanges, 1);
+    EXPECT_EQ(w.clockReads, 2);  // the stamp's and the info file's
+    EXPECT_EQ(w.infoCalls, 1);
+    EXPECT_EQ(w.infoFolderText, dir.path() + '/');
+    EXPECT_EQ(w.infoImagePath, dir.path() + "\\obrazek.jpg");
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList({"obrazek.jpg", "zornik.xml"}));
+    EXPECT_TRUE(ReadAll(file("zornik.xml")).contains("\r\n160\r\n120\r\nJPEG\r\n"));
+}
+
+TEST_F(SnapshotTest, BothModesWriteIdenticalFilesAndTheArchiveNameReadsTheClockAgain) {
+    w.rs.Archive = true;
+    w.readings = {QDateTime(QDate(2008, 3, 14), QTime(17, 59, 59)),
+                  QDateTime(QDate(2008, 3, 14), QTime(18, 0, 0))};
+    std::vector<bool> singleExisted;
+    w.onClockRead = [&] { singleExisted.push_back(QFile::exists(file("obrazek.jpg"))); };
+    snap();
+    const QString archive = "obrazek-20080314180000.jpg";
+    EXPECT_EQ(w.infoLabel, "14.3.2008 17:59:59");
+    EXPECT_EQ(ReadAll(file("obrazek.jpg")), ReadAll(file(archive)));
+    EXPECT_EQ(ReadAll(file(archive)), CjpegOf(stamped(w.frame, "14.3.2008 17:59:59"), dir.path()));
+    EXPECT_EQ(w.infoImagePath, dir.path() + '\\' + archive);
+    // stamp, archive name (after the single image's save), info file
+    EXPECT_EQ(singleExisted, std::vector<bool>({false, true, true}));
+    EXPECT_TRUE(ReadAll(file("zornik.xml")).contains("\r\narchivovano\r\n"));
+}
+
+TEST_F(SnapshotTest, ArchiveOnlyMakesAFileEverySecond) {
+    w.rs.SingleImage = false;
+    w.rs.Archive = true;
+    w.readings = {kStampTime, kStampTime, kStampTime};
+    snap();
+    snap();  // the same second: the same name, replaced
+    w.readings = {kStampTime.addSecs(1)};
+    snap();
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList({"obrazek-20080314175934.jpg",
+                                                      "obrazek-20080314175935.jpg", "zornik.xml"}));
+}
+
+TEST_F(SnapshotTest, NeitherModeSavesNothingAndTheInfoWriterFails) {
+    w.rs.SingleImage = false;
+    try {
+        snap();
+        FAIL() << "no error";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.message(), "Cannot open file ");
+    }
+    EXPECT_EQ(w.infoCalls, 1);
+    EXPECT_EQ(w.infoImagePath, "");
+    EXPECT_EQ(w.pathLabel, dir.path());
+    EXPECT_EQ(w.rs.SecondsLeft, 15);
+    EXPECT_EQ(picture.bitmap.pixels, stamped(w.frame).pixels);
+    EXPECT_TRUE(FolderEntries(dir.path()).isEmpty());
+}
+
+TEST_F(SnapshotTest, EmptyFolderSavesIntoTheCurrentFolder) {
+    w.rs.Folder.clear();
+    const QString old = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    snap();
+    QDir::setCurrent(old);
+    EXPECT_EQ(w.pathLabel, "");
+    EXPECT_EQ(w.infoFolderText, "");
+    EXPECT_EQ(w.infoImagePath, "obrazek.jpg");
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList({"obrazek.jpg", "zornik.xml"}));
+}
+
+TEST_F(SnapshotTest, APictureThatNeverHeldAFrameSavesNothing) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("stary"));
+    w.rs.Archive = true;
+    w.frameReady = false;
+    w.rs.SecondsLeft = 4;
+    snap();
+    EXPECT_TRUE(picture.bitmap.empty());
+    EXPECT_EQ(w.infoLabel, "14.3.2008 17:59:34");
+    EXPECT_EQ(w.rs.SecondsLeft, 15);
+    EXPECT_EQ(w.pathLabel, dir.path());
+    EXPECT_EQ(w.infoCalls, 0);
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList({"stary"}));
+}
+
+TEST_F(SnapshotTest, NoNewFrameStampsThePreviousOneAgain) {
+    snap();
+    w.frameReady = false;
+    w.readings = {QDateTime(QDate(2008, 3, 5), QTime(8, 4, 9))};
+    snap();
+    // the new, narrower box over the old one: the old box's right end stays
+    const Bitmap expected = stamped(stamped(w.frame), "5.3.2008 8:04:09");
+    EXPECT_EQ(picture.bitmap.pixels, expected.pixels);
+    EXPECT_EQ(ReadAll(file("obrazek.jpg")), CjpegOf(expected, dir.path()));
+}
+
+TEST_F(SnapshotTest, FailedSaveEndsTheSnapshotAndKeepsThePreviousImage) {
+    w.rs.Archive = true;
+    snap();
+    const QByteArray before = ReadAll(file("obrazek.jpg"));
+    const QByteArray info = ReadAll(file("zornik.xml"));
+
+    // A missing folder.
+    w.rs.Folder = dir.path() + "\\chybi";
+    w.pathLabel = "old";
+    w.rs.SecondsLeft = 1;
+    w.frame = PatternBitmap(160, 120, 5);
+    try {
+        snap();
+        FAIL() << "no error";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + "\\chybi\\obrazek.jpg");
+    }
+    EXPECT_EQ(w.rs.SecondsLeft, 15);
+    EXPECT_EQ(w.pathLabel, "old");
+    EXPECT_EQ(picture.bitmap.pixels, stamped(w.frame).pixels);
+
+    // The archive name is taken by a folder: the single image is written, nothing after it.
+    w.rs.Folder = dir.path();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("obrazek-20080314175935.jpg"));
+    w.readings = {kStampTime.addSecs(1)};
+    EXPECT_THROW(snap(), EFCreateError);
+    EXPECT_NE(ReadAll(file("obrazek.jpg")), before);
+    EXPECT_EQ(ReadAll(file("zornik.xml")), info);
+    EXPECT_EQ(w.infoCalls, 1);
+    EXPECT_EQ(FolderEntries(dir.path()),
+              QStringList({"obrazek-20080314175934.jpg", "obrazek-20080314175935.jpg",
+                           "obrazek.jpg", "zornik.xml"}));
+}
+
+// Frame delivery as the capture side does it: the grabber's lock, then the picture lock.
+// The snapshot's grab takes the grabber's lock; neither may wait for the other for ever.
+TEST_F(SnapshotTest, FrameDeliveryAndSnapshotsNeverWaitOnEachOther) {
+    std::mutex grabberLock;
+    Bitmap latest = PatternBitmap(64, 48);
+    std::atomic<bool> stop{false};
+    std::atomic<int> delivered{0};
+    std::thread streaming([&] {
+        for (int i = 0; !stop; ++i) {
+            std::lock_guard<std::mutex> g(grabberLock);
+            latest = PatternBitmap(64, 48, i);
+            std::lock_guard<std::mutex> p(picture.lock);
+            picture.bitmap = latest;
+            ++delivered;
+        }
+    });
+    w.grab = [&](Bitmap& bmp) {
+        std::lock_guard<std::mutex> g(grabberLock);
+        bmp = latest;
+    };
+    for (int i = 0; i < 200; ++i) snap();
+    while (delivered < 100) std::this_thread::yield();
+    stop = true;
+    streaming.join();
+    EXPECT_EQ(w.infoCalls, 200);
+}
+
+// A reader of the folder (a web server) reads the image and the info file over and over while
+// snapshots replace them: it sees each file whole or not at all.
+TEST_F(SnapshotTest, ReadersNeverSeeAPartialFile) {
+    w.rs.Archive = false;
+    w.frame = PatternBitmap(320, 240);
+    snap();
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    std::atomic<int> broken{0};
+    std::thread reader([&] {
+        while (!stop || reads < 2000) {
+            const QByteArray jpeg = ReadAll(file("obrazek.jpg"));
+            const QByteArray info = ReadAll(file("zornik.xml"));
+            if (!jpeg.startsWith("\xFF\xD8") || !jpeg.endsWith("\xFF\xD9")) ++broken;
+            if (info.count("\r\n") != 10 || !info.endsWith("\r\n15\r\n")) ++broken;
+            ++reads;
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        w.frame = PatternBitmap(320, 240, i);
+        snap();
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(broken, 0);
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList({"obrazek.jpg", "zornik.xml"}));
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QSize>
+#include <gtest/gtest.h>
+
+#include "bitmap_image.h"
+#include "stamp.h"
+#include "test_pictures.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb At(const Bitmap& bmp, int x, int y) {
+    const std::uint8_t* p = bmp.row(y) + 3 * x;
+    return {p[2], p[1], p[0]};
+}
+
+// The box: the rows and columns that the stamp changed, found from the bottom-right.
+QSize ChangedArea(const Bitmap& before, const Bitmap& after) {
+    int w = 0, h = 0;
+    for (int y = 0; y < after.height; ++y) {
+        for (int x = 0; x < after.width; ++x) {
+            const Rgb a = At(before, x, y), b = At(after, x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) {
+                w = std::max(w, x + 1);
+                h = std::max(h, y + 1);
+            }
+        }
+    }
+    return {w, h};
+}
+
+TEST(Stamp, PaintsInTheBitmapsByteOrder) {
+    Bitmap bmp = SolidBitmap(5, 3, 0, 0, 0);  // 15-byte rows padded to 16
+    QImage image = BitmapImage(bmp);
+    QPainter(&image).fillRect(1, 1, 3, 2, QColor(200, 90, 30));
+    EXPECT_EQ(At(bmp, 3, 2).r, 200);
+    EXPECT_EQ(At(bmp, 3, 2).g, 90);
+    EXPECT_EQ(At(bmp, 3, 2).b, 30);
+    EXPECT_EQ(At(bmp, 4, 2).r, 0);  // the row's end and the padding stay as they were
+    EXPECT_EQ(bmp.row(1)[15], 0);
+    EXPECT_EQ(At(bmp, 1, 0).r, 0);
+}
+
+TEST(Stamp, PixelSizeIsEightPointsAtTheResolution) {
+    EXPECT_EQ(StampPixelSize(96), 11);
+    EXPECT_EQ(StampPixelSize(72), 8);
+    EXPECT_EQ(StampPixelSize(120), 13);
+    EXPECT_EQ(StampPixelSize(144), 16);
+}
+
+TEST(Stamp, LimeTextOnABlackBoxAtTheTopLeft) {
+    // A background whose red and blue differ, so a swapped byte order would show.
+    const Bitmap before = SolidBitmap(320, 240, 30, 90, 200);
+    Bitmap bmp = before;
+    DrawStamp(bmp, "14.3.2008 17:59:34");
+
+    const QSize box = ChangedArea(before, bmp);
+    EXPECT_EQ(box, QSize(120, 13));  // DejaVu Sans Bold at 11 px: advance x cell height
+    bool lime = false;
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x) {
+            const Rgb p = At(bmp, x, y);
+            // only black, lime and the antialiased greens between them
+            ASSERT_EQ(p.r, 0) << x << "," << y;
+            ASSERT_EQ(p.b, 0) << x << "," << y;
+            lime = lime || p.g == 255;
+        }
+    }
+    EXPECT_TRUE(lime);
+    const Rgb corner = At(bmp, 0, 0);
+    EXPECT_EQ(corner.g, 0);  // the box starts at (0, 0), black
+    const Rgb outside = At(bmp, box.width(), 0);
+    EXPECT_EQ(outside.r, 200);
+    EXPECT_EQ(outside.g, 90);
+    EXPECT_EQ(outside.b, 30);
+}
+
+TEST(Stamp, NarrowerTextLeavesTheOldBoxEnd) {
+    Bitmap bmp = SolidBitmap(200, 40, 255, 255, 255);
+    DrawStamp(bmp, "14.12.2008 17:59:34");
+    const Bitmap first = bmp;
+    const QSize wide = ChangedArea(SolidBitmap(200, 40, 255, 255, 255), first);
+    DrawStamp(bmp, "1.1.2009 0:00:00");
+    const QSize narrow = ChangedArea(SolidBitmap(200, 40, 255, 255, 255), bmp);
+    EXPECT_EQ(narrow, wide);  // the right end of the old box stays
+    EXPECT_NE(ChangedArea(first, bmp).width(), wide.width());
+}
+
+TEST(Stamp, ClippedAtTheEdgesAndNothingOnAnEmptyBitmap) {
+    Bitmap small = SolidBitmap(30, 5, 1, 2, 3);
+    DrawStamp(small, "14.3.2008 17:59:34");
+    EXPECT_EQ(small.width, 30);
+    EXPECT_EQ(small.pixels.size(), small.imageSize());
+    EXPECT_EQ(At(small, 29, 4).r, 0);  // the box reaches both edges
+    EXPECT_EQ(At(small, 29, 4).b, 0);
+
+    Bitmap empty;
+    DrawStamp(empty, "14.3.2008 17:59:34");
+    EXPECT_TRUE(empty.pixels.empty());
+}
+
+TEST(Stamp, BoldFaceAtThePixelSizeOfTheResolution) {
+    const QString text = "5.3.2008 8:04:09";
+    Bitmap bmp = SolidBitmap(400, 40, 0, 0, 200);
+    DrawStamp(bmp, text, 144);
+    QFont font("MS Sans Serif");
+    font.setPixelSize(16);
+    font.setBold(true);
+    const QFontMetrics bold(font);
+    font.setBold(false);
+    const QFontMetrics regular(font);
+    ASSERT_NE(bold.horizontalAdvance(text), regular.horizontalAdvance(text));
+    EXPECT_EQ(ChangedArea(SolidBitmap(400, 40, 0, 0, 200), bmp),
+              QSize(bold.horizontalAdvance(text), bold.height()));
+}
+
+}  // namespace

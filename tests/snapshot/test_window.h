@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDir>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "errors.h"
+#include "info_file.h"
+#include "snapshot.h"
+
+// The main window as the snapshot and the info writer see it: a frame to grab, a clock that
+// gives the readings it is told, labels, the interval, and the device list's names.
+class TestWindow : public SnapshotHost, public InfoSource {
+  public:
+    RuntimeSettings rs;
+    QLocale locale{QLocale::Czech};
+    QStringList cameras{"Zornik testovací kamera 1", "Zornik testovací kamera 2"};
+    std::uint32_t interval = 15000;
+
+    bool frameReady = false;
+    Bitmap frame;
+    std::function<void(Bitmap&)> grab;  // replaces the plain grab when set
+
+    std::deque<QDateTime> readings;  // each clock reading takes the next; the last one stays
+    std::function<void()> onClockRead;
+    int clockReads = 0;
+
+    QString infoLabel, pathLabel = "(nothing yet)";
+    int pictureChanges = 0;
+    int infoCalls = 0;
+    QString infoFolderText, infoImagePath;
+
+    bool GrabFrame(Bitmap& bmp) override {
+        if (grab) {
+            grab(bmp);
+            return true;
+        }
+        if (!frameReady) return false;
+        bmp = frame;
+        return true;
+    }
+    QDateTime Now() override {
+        ++clockReads;
+        if (onClockRead) onClockRead();
+        const QDateTime t = readings.front();
+        if (readings.size() > 1) readings.pop_front();
+        return t;
+    }
+    std::uint32_t SnapshotInterval() const override { return interval; }
+    void SetInfoLabel(const QString& text) override { infoLabel = text; }
+    void SetPathLabel(const QString& text) override { pathLabel = text; }
+    void PictureChanged() override { ++pictureChanges; }
+    void ZapisInfo(const QString& folderText, const QString& imagePath) override {
+        ++infoCalls;
+        infoFolderText = folderText;
+        infoImagePath = imagePath;
+        ::ZapisInfo(folderText, imagePath, rs, *this, locale);
+    }
+    QString CameraName(int index) override {
+        if (index < 0 || index >= cameras.size()) throw EListError(index);
+        return cameras[index];
+    }
+};
