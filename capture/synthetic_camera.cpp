@@ -9,9 +9,9 @@ namespace {
 
 std::mutex specsMutex;
 
-std::vector<SyntheticCameraSpec>& specs() {
+std::vector<SyntheticCameraModel>& cameraModels() {
     using E = SyntheticFormat::Encoding;
-    static std::vector<SyntheticCameraSpec> list{
+    static std::vector<SyntheticCameraModel> list{
         {QStringLiteral("Zornik testovací kamera 1"),
          {{E::Yuy2, 640, 480}, {E::Yuy2, 320, 240}, {E::Mjpg, 1280, 720}}},
         {QStringLiteral("Zornik testovací kamera 2"),
@@ -20,9 +20,9 @@ std::vector<SyntheticCameraSpec>& specs() {
     return list;
 }
 
-SyntheticCameraSpec specAt(std::size_t index) {
+SyntheticCameraModel modelAt(std::size_t index) {
     std::lock_guard lock(specsMutex);
-    return specs().at(index);
+    return cameraModels().at(index);
 }
 
 GstStructure* formatStructure(const SyntheticFormat& f) {
@@ -34,9 +34,9 @@ GstStructure* formatStructure(const SyntheticFormat& f) {
                              GST_TYPE_FRACTION, 30, 1, nullptr);
 }
 
-GstCaps* offeredCaps(const SyntheticCameraSpec& spec) {
+GstCaps* offeredCaps(const SyntheticCameraModel& model) {
     GstCaps* caps = gst_caps_new_empty();
-    for (const SyntheticFormat& f : spec.formats)
+    for (const SyntheticFormat& f : model.formats)
         gst_caps_append_structure(caps, formatStructure(f));
     return caps;
 }
@@ -86,10 +86,10 @@ GstElement* makeLiveTestSource() {
 
 // A live moving picture at 30 frames a second in the camera's first format; MJPG really is
 // JPEG, so the preview pipeline decodes it as it would a real camera's.
-GstElement* makeStreamingBin(const SyntheticCameraSpec& spec, const gchar* name) {
-    const SyntheticFormat f = spec.formats.empty()
+GstElement* makeStreamingBin(const SyntheticCameraModel& model, const gchar* name) {
+    const SyntheticFormat f = model.formats.empty()
                                   ? SyntheticFormat{SyntheticFormat::Encoding::Yuy2, 640, 480}
-                                  : spec.formats.front();
+                                  : model.formats.front();
     const bool mjpg = f.encoding == SyntheticFormat::Encoding::Mjpg;
     GstElement* src = makeLiveTestSource();
     GstElement* filter = makeCapsFilter(rawCaps(mjpg ? "I420" : "YUY2", f.width, f.height));
@@ -129,7 +129,7 @@ extern "C" {
 
 struct ZornikSynthDevice {
     GstDevice parent;
-    std::size_t index;  // into specs(), which only ever grows
+    std::size_t index;  // into cameraModels(), which only ever grows
 };
 struct ZornikSynthDeviceClass {
     GstDeviceClass parent_class;
@@ -138,8 +138,8 @@ struct ZornikSynthDeviceClass {
 G_DEFINE_TYPE(ZornikSynthDevice, zornik_synth_device, GST_TYPE_DEVICE)
 
 static GstElement* zornik_synth_device_create_element(GstDevice* device, const gchar* name) {
-    const SyntheticCameraSpec spec = specAt(reinterpret_cast<ZornikSynthDevice*>(device)->index);
-    switch (spec.fault) {
+    const SyntheticCameraModel model = modelAt(reinterpret_cast<ZornikSynthDevice*>(device)->index);
+    switch (model.fault) {
         case SyntheticFault::CannotOpen:
             return makeUnopenableElement(name);
         case SyntheticFault::StreamFailure:
@@ -147,7 +147,7 @@ static GstElement* zornik_synth_device_create_element(GstDevice* device, const g
         case SyntheticFault::None:
             break;
     }
-    return makeStreamingBin(spec, name);
+    return makeStreamingBin(model, name);
 }
 
 static void zornik_synth_device_class_init(ZornikSynthDeviceClass* klass) {
@@ -166,16 +166,16 @@ struct ZornikSynthProviderClass {
 G_DEFINE_TYPE(ZornikSynthProvider, zornik_synth_provider, GST_TYPE_DEVICE_PROVIDER)
 
 static GList* zornik_synth_provider_probe(GstDeviceProvider*) {
-    std::vector<SyntheticCameraSpec> list;
+    std::vector<SyntheticCameraModel> list;
     {
         std::lock_guard lock(specsMutex);
-        list = specs();
+        list = cameraModels();
     }
     GList* devices = nullptr;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const SyntheticCameraSpec& spec = list[i];
-        GstCaps* caps = offeredCaps(spec);
-        const QByteArray name = spec.name.toUtf8();
+        const SyntheticCameraModel& model = list[i];
+        GstCaps* caps = offeredCaps(model);
+        const QByteArray name = model.name.toUtf8();
         auto* device = static_cast<ZornikSynthDevice*>(
             g_object_new(zornik_synth_device_get_type(), "display-name", name.constData(),
                          "device-class", "Video/Source", "caps", caps, nullptr));
@@ -213,9 +213,9 @@ void RegisterSyntheticProvider() {
     });
 }
 
-void AddSyntheticCamera(const SyntheticCameraSpec& spec) {
+void AddSyntheticCamera(const SyntheticCameraModel& model) {
     std::lock_guard lock(specsMutex);
-    specs().push_back(spec);
+    cameraModels().push_back(model);
 }
 
 bool IsSyntheticDevice(GstDevice* device) {

@@ -21,7 +21,7 @@ enum class SyntheticFault {
     StreamFailure,  // it starts, then its streaming thread fails, like a camera in trouble
 };
 
-struct SyntheticCameraSpec {
+struct SyntheticCameraModel {
     QString name;
     std::vector<SyntheticFormat> formats;  // offered in this order; the first is streamed
     SyntheticFault fault = SyntheticFault::None;
@@ -32,7 +32,7 @@ void RegisterSyntheticProvider();
 
 // Appends a camera to the provider's list, after those already listed (tests use it to add a
 // camera that fails). Seen by every enumeration from then on.
-void AddSyntheticCamera(const SyntheticCameraSpec& spec);
+void AddSyntheticCamera(const SyntheticCameraModel& model);
 
 // True for a device that the synthetic provider made.
 bool IsSyntheticDevice(GstDevice* device);
