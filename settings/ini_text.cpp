@@ -7,7 +7,10 @@ namespace {
 
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+// Ctrl-Z, an old end-of-file mark, counts as a blank as it does for the profile functions.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\x1A';
+}
 
 enum class Kind { Other, Section, Key };
 
@@ -66,9 +69,13 @@ std::vector<Line> splitLines(const QByteArray& t) {
     while (pos < t.size()) {
         Line line;
         line.begin = pos;
-        const qsizetype lf = t.indexOf('\n', pos);
-        line.end = lf < 0 ? t.size() : lf + 1;
-        line.contentEnd = lf < 0 ? t.size() : (lf > pos && t[lf - 1] == '\r' ? lf - 1 : lf);
+        // A line ends with CR LF, LF or a lone CR (files from old Macs), as the profile
+        // functions read them.
+        qsizetype e = pos;
+        while (e < t.size() && t[e] != '\n' && t[e] != '\r') ++e;
+        line.contentEnd = e;
+        if (e < t.size()) e += (t[e] == '\r' && e + 1 < t.size() && t[e + 1] == '\n') ? 2 : 1;
+        line.end = e;
         classify(t, line);
         lines.push_back(line);
         pos = line.end;
@@ -165,7 +172,8 @@ QByteArray WithValue(const QByteArray& text, const QString& section, const QStri
         out.insert(after.end, insert);
         return out;
     }
-    if (!out.isEmpty() && out != kUtf8Bom && !out.endsWith('\n')) out.append("\r\n");
+    if (!out.isEmpty() && out != kUtf8Bom && !out.endsWith('\n') && !out.endsWith('\r'))
+        out.append("\r\n");
     out.append('[' + oneLine(trimmedName(section)) + "]\r\n" + keyLine);
     return out;
 }

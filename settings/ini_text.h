@@ -4,8 +4,8 @@
 #include <QString>
 #include <optional>
 
-// The INI text rules on the bytes of a whole file (UTF-8). Lines end with LF, CR LF or the
-// end of the text; bytes the rules do not touch are kept as they stand.
+// The INI text rules on the bytes of a whole file (UTF-8). Lines end with CR LF, LF, a lone CR or
+// the end of the text; bytes the rules do not touch are kept as they stand.
 namespace ini {
 
 // The longest value a read returns, in characters.
