@@ -37,7 +37,9 @@ void scGetFileInfo(const QString& fileName, TFileInfo& info, const QLocale& loca
     info.DisplayName = file.fileName().left(260);
     info.TypeName = type.comment().left(80);
 
-    if (!file.exists() || !file.isFile() || file.fileName().startsWith(u'.')) return;
+    // A leading "." hides a file from listings, not from this search: the snapshot's own
+    // image with an empty base name is ".jpg", and its size belongs in the info file.
+    if (!file.exists() || !file.isFile()) return;
     info.Modified = evenSecondBelow(file.lastModified());
     info.IsArchive = true;  // every file written since its last backup, as a fresh image is
     info.IsReadOnly = !file.isWritable();

@@ -24,8 +24,8 @@ struct TFileInfo {
 
 // Fills the record for the file named (a "\" in the name separates folders). A name that is
 // empty once blanks and control characters are trimmed leaves the record as it was. The type
-// facts are taken for any name; the size, time and flags only from a normal file: a hidden
-// one (its name starts with "."), a directory or anything but a regular file is not found and
-// leaves them as they were. The size text uses the locale's decimal separator.
+// facts are taken for any name; the size, time and flags only from a regular file (a name
+// starting with "." included): a directory, a missing file or anything but a regular file is
+// not found and leaves them as they were. The size text uses the locale's decimal separator.
 void scGetFileInfo(const QString& fileName, TFileInfo& info,
                    const QLocale& locale = QLocale::system());

@@ -52,10 +52,9 @@ TEST_F(FileInfoTest, BlankNamesLeaveTheRecordAsItWas) {
     }
 }
 
-TEST_F(FileInfoTest, HiddenFilesDirectoriesAndMissingFilesAreNotFound) {
-    const QString hidden = write(".skryty.jpg", 100);
+TEST_F(FileInfoTest, DirectoriesAndMissingFilesAreNotFound) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("adresar"));
-    for (const QString& name : {hidden, dir.path() + "/adresar", dir.path() + "/chybi.jpg"}) {
+    for (const QString& name : {dir.path() + "/adresar", dir.path() + "/chybi.jpg"}) {
         TFileInfo info;
         scGetFileInfo(name, info);
         EXPECT_EQ(info.Size, 0) << name.toStdString();
@@ -63,6 +62,15 @@ TEST_F(FileInfoTest, HiddenFilesDirectoriesAndMissingFilesAreNotFound) {
         EXPECT_FALSE(info.Modified.isValid());
         EXPECT_FALSE(info.IsHidden || info.IsDirectory);
     }
+}
+
+TEST_F(FileInfoTest, ANameStartingWithADotIsFound) {
+    // The single image of an empty base name is ".jpg": the info file gives its size.
+    TFileInfo info;
+    scGetFileInfo(write(".jpg", 100), info);
+    EXPECT_EQ(info.Size, 100);
+    EXPECT_EQ(info.SizeText, "100 bytes");
+    EXPECT_FALSE(info.IsHidden);
 }
 
 TEST_F(FileInfoTest, SizeIsTheLowThirtyTwoBitsSigned) {

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -108,6 +109,21 @@ TEST_F(SnapshotTest, EmptyFolderSavesIntoTheCurrentFolder) {
     EXPECT_EQ(w.infoFolderText, "");
     EXPECT_EQ(w.infoImagePath, "obrazek.jpg");
     EXPECT_EQ(FolderEntries(dir.path()), QStringList({"obrazek.jpg", "zornik.xml"}));
+}
+
+TEST_F(SnapshotTest, EmptyBaseNameGivesDotJpgAndTheInfoFileGivesItsSize) {
+    w.rs.BaseName.clear();
+    w.rs.Archive = true;
+    w.readings = {kStampTime, kStampTime};
+    snap();
+    EXPECT_EQ(FolderEntries(dir.path()),
+              QStringList({"-20080314175934.jpg", ".jpg", "zornik.xml"}));
+    w.rs.Archive = false;
+    snap();
+    const QList<QByteArray> lines = ReadAll(file("zornik.xml")).split('\n');
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines[2], (dir.path() + "\\.jpg\r").toUtf8());
+    EXPECT_EQ(lines[4], QByteArray::number(QFileInfo(file(".jpg")).size()) + '\r');
 }
 
 TEST_F(SnapshotTest, APictureThatNeverHeldAFrameSavesNothing) {
