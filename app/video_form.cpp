@@ -15,6 +15,7 @@
 #include "countdown.h"
 #include "errors.h"
 #include "ini_file.h"
+#include "label_fit.h"
 #include "picture_view.h"
 #include "preview_view.h"
 #include "setting_dialog.h"
@@ -68,7 +69,7 @@ void TVideoForm::FormCreate() {
     settingsItem_ = true;  // the separator and "Nastaveni" join the system menu
     devices_ = std::make_unique<DeviceList>();
     if (devices_->Count() > 0) StartCamera();
-    lInfoTimer_->setText(QStringLiteral("?"));
+    SetInfoTimerText(QStringLiteral("?"));
     lPath_->setText(rs_.Folder);
 }
 
@@ -86,7 +87,7 @@ void TVideoForm::OffCamera() {
     callBack_->setChecked(false);
     filterGraph_.StopPreview();
     videoWindow_->update();
-    lInfo_->setText(QStringLiteral("Kamera je vypnuta"));
+    SetInfoLabel(QStringLiteral("Kamera je vypnuta"));
     btnOff_->setEnabled(false);
     btnOn_->setEnabled(true);
     snapShot_->setEnabled(false);
@@ -108,7 +109,7 @@ void TVideoForm::Timer1Timer() { SnapShotClick(); }
 
 void TVideoForm::Timer2Timer() {
     rs_.SecondsLeft = CountdownStep(rs_.SecondsLeft);
-    lInfoTimer_->setText(CountdownText(rs_.SecondsLeft));
+    SetInfoTimerText(CountdownText(rs_.SecondsLeft));
 }
 
 void TVideoForm::SampleGrabberBuffer(double, const std::uint8_t* buffer, std::size_t length) {
@@ -226,7 +227,10 @@ void TVideoForm::setWindowLeft(int left) { move(left, y()); }
 bool TVideoForm::GrabFrame(Bitmap& bmp) { return filterGraph_.GrabFrame(bmp); }
 QDateTime TVideoForm::Now() { return QDateTime::currentDateTime(); }
 std::uint32_t TVideoForm::SnapshotInterval() const { return timer1_->interval(); }
-void TVideoForm::SetInfoLabel(const QString& text) { lInfo_->setText(text); }
+void TVideoForm::SetInfoLabel(const QString& text) { SetFittedText(lInfo_, text); }
+void TVideoForm::SetInfoTimerText(const QString& text) {
+    SetGrowingText(lInfoTimer_, text, InfoTimerWidth);
+}
 void TVideoForm::SetPathLabel(const QString& text) { lPath_->setText(text); }
 void TVideoForm::PictureChanged() { image_->update(); }
 

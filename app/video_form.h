@@ -89,8 +89,12 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void WireEvents();
     void DefaultSysCommand(unsigned commandId);
     void RequestPictureRepaint();
+    void SetInfoTimerText(const QString& text);
     QString SettingsReadFile() const;
     QString SettingsWriteFile() const;
+
+    // The countdown label's laid-out width; like the original label it grows with its text.
+    static constexpr int InfoTimerWidth = 50;
 
     ErrorReporter& reporter_;
     const QString iniDir_;

@@ -1,10 +1,10 @@
 // The window's form data: size, colours, fonts and every control at its rectangle.
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 
+#include "label_fit.h"
 #include "picture_view.h"
 #include "preview_view.h"
 #include "video_form.h"
@@ -22,16 +22,6 @@ Control* Place(Control* control, const char* name, int left, int top, int width,
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(left, top, width, height);
     return control;
-}
-
-// The captions were laid out for a narrower face than the fallback: where the text would be
-// cut, the font is narrowed just enough to show it whole within the label's rectangle.
-void FitTextWidth(QLabel* label) {
-    QFont font = label->font();
-    const int needed = QFontMetrics(font).horizontalAdvance(label->text());
-    if (needed <= label->width()) return;
-    font.setStretch(qMax(50, label->width() * 100 / needed));
-    label->setFont(font);
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, Qt::Alignment align,
@@ -73,10 +63,10 @@ void TVideoForm::BuildControls() {
     lInfo_->setFont(bold);
     lblb_ = MakeLabel(this, "lblb", QStringLiteral("Další snímek za"), Qt::AlignRight,
                       QRect(8, 272, 80, 13));
-    FitTextWidth(label1_);
-    FitTextWidth(lblb_);
-    lInfoTimer_ = MakeLabel(this, "lInfoTimer", QStringLiteral("30 sekund"), Qt::AlignLeft,
-                            QRect(96, 272, 50, 13));
+    for (QLabel* label : {label1_, lInfo_, lblb_}) SetFittedText(label, label->text());
+    lInfoTimer_ =
+        MakeLabel(this, "lInfoTimer", QString(), Qt::AlignLeft, QRect(96, 272, InfoTimerWidth, 13));
+    SetInfoTimerText(QStringLiteral("30 sekund"));
 
     videoWindow_ = Place(new PreviewView(this), "VideoWindow", 224, 256, 97, 73);
     snapShot_ =

@@ -1,5 +1,6 @@
 // The main window on a machine without any camera.
 #include <QFileInfo>
+#include <QFontMetrics>
 
 #include "form_fixture.h"
 
@@ -64,4 +65,37 @@ TEST_F(NoCameraForm, CloseWithAFailingPositionWriteStillCloses) {
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_TRUE(messages_.first().startsWith(QStringLiteral("Unable to write to ")))
         << messages_.first().toStdString();
+}
+
+// The stand-in face is wider than the one the form was laid out for: every text is shown
+// whole, the fixed-size labels by a narrower font, the countdown by growing to the right.
+TEST_F(NoCameraForm, LabelTextsAreNeverCut) {
+    WriteStandardSettings(30);
+    TVideoForm& form = Create();
+    auto fits = [&](const char* name) {
+        auto* label = Control<QLabel>(name);
+        return QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width();
+    };
+    for (const char* name : {"Label1", "lblb", "lInfo"}) EXPECT_TRUE(fits(name)) << name;
+
+    for (const QString& text :
+         {QStringLiteral("31.12.2026 23:59:59"), QStringLiteral("Kamera je vypnuta"),
+          QStringLiteral("1.1.2027 1:00:00")}) {
+        form.SetInfoLabel(text);
+        EXPECT_EQ(Text("lInfo"), text);
+        EXPECT_TRUE(fits("lInfo")) << text.toStdString();
+        EXPECT_EQ(Control("lInfo")->geometry(), QRect(96, 256, 121, 17));
+    }
+    // A short text gets the normal face back.
+    EXPECT_EQ(Control("lInfo")->font().stretch(), int(QFont::Unstretched));
+
+    for (int secondsLeft : {15, -99, 8}) {
+        form.Settings().SecondsLeft = secondsLeft;
+        form.Timer2Timer();
+        EXPECT_TRUE(fits("lInfoTimer")) << Text("lInfoTimer").toStdString();
+        const QRect rect = Control("lInfoTimer")->geometry();
+        EXPECT_EQ(rect.topLeft(), QPoint(96, 272));
+        EXPECT_GE(rect.width(), 50);
+        EXPECT_EQ(rect.height(), 13);
+    }
 }

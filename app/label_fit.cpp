@@ -1,0 +1,27 @@
+#include "label_fit.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+
+namespace {
+int TextWidth(const QFont& font, const QString& text) {
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+}  // namespace
+
+void SetFittedText(QLabel* label, const QString& text) {
+    QFont font = label->font();
+    font.setStretch(QFont::Unstretched);
+    // Rounding and the switch to a condensed face make the width no linear function of the
+    // stretch: step down until the text fits.
+    for (int stretch = QFont::Unstretched;
+         stretch > QFont::UltraCondensed && TextWidth(font, text) > label->width(); --stretch)
+        font.setStretch(stretch - 1);
+    label->setFont(font);
+    label->setText(text);
+}
+
+void SetGrowingText(QLabel* label, const QString& text, int minWidth) {
+    label->resize(qMax(minWidth, TextWidth(label->font(), text)), label->height());
+    label->setText(text);
+}
