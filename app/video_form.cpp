@@ -127,13 +127,12 @@ void TVideoForm::SampleGrabberBuffer(double, const std::uint8_t* buffer, std::si
 void TVideoForm::RequestPictureRepaint() {
     // One repaint per frame at most, and never more than one waiting in the queue.
     if (repaintPending_.exchange(true)) return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            repaintPending_.store(false);
-            image_->update();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "RepaintPicture", Qt::QueuedConnection);
+}
+
+void TVideoForm::RepaintPicture() {
+    repaintPending_.store(false);
+    image_->update();
 }
 
 void TVideoForm::SysMenuCommand(unsigned commandId) {

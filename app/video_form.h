@@ -84,6 +84,11 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
+  private slots:
+    // Reached from the streaming thread through a queued call by name, so the call carries no
+    // object of our own across threads.
+    void RepaintPicture();
+
   private:
     void BuildControls();
     void WireEvents();
