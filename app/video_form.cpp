@@ -50,6 +50,7 @@ void TVideoForm::WireEvents() {
     connect(timer1_, &SnapshotTimer::timeout, this, handle(&TVideoForm::Timer1Timer));
     connect(timer2_, &QTimer::timeout, this, handle(&TVideoForm::Timer2Timer));
     connect(callBack_, &QCheckBox::toggled, this, [this](bool on) { online_.store(on); });
+    connect(&pictureChanged_, &CoalescedNotifier::fired, image_, qOverload<>(&QWidget::update));
 
     filterGraph_.SetOnBuffer([this](double time, const std::uint8_t* buffer, std::size_t length) {
         SampleGrabberBuffer(time, buffer, length);
@@ -121,18 +122,7 @@ void TVideoForm::SampleGrabberBuffer(double, const std::uint8_t* buffer, std::si
         // Nobody on the streaming thread can be told; the next frame tries again.
         return;
     }
-    RequestPictureRepaint();
-}
-
-void TVideoForm::RequestPictureRepaint() {
-    // One repaint per frame at most, and never more than one waiting in the queue.
-    if (repaintPending_.exchange(true)) return;
-    QMetaObject::invokeMethod(this, "RepaintPicture", Qt::QueuedConnection);
-}
-
-void TVideoForm::RepaintPicture() {
-    repaintPending_.store(false);
-    image_->update();
+    pictureChanged_.Notify();  // one repaint waiting at most, however many frames come
 }
 
 void TVideoForm::SysMenuCommand(unsigned commandId) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "coalesced_notifier.h"
 #include "device_list.h"
 #include "error_reporter.h"
 #include "filter_graph.h"
@@ -84,16 +85,10 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-  private slots:
-    // Reached from the streaming thread through a queued call by name, so the call carries no
-    // object of our own across threads.
-    void RepaintPicture();
-
   private:
     void BuildControls();
     void WireEvents();
     void DefaultSysCommand(unsigned commandId);
-    void RequestPictureRepaint();
     void SetInfoTimerText(const QString& text);
     QString SettingsReadFile() const;
     QString SettingsWriteFile() const;
@@ -110,7 +105,7 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     FilterGraph filterGraph_;
     std::unique_ptr<DeviceList> devices_;  // VideoDevices
     std::atomic<bool> online_{false};      // mirror of CallBack for the streaming thread
-    std::atomic<bool> repaintPending_{false};
+    CoalescedNotifier pictureChanged_;     // repaints asked for by the streaming thread
     bool settingsItem_ = false;
     bool closed_ = false;
 

@@ -2,8 +2,6 @@
 
 #include <gst/video/video.h>
 
-#include <QMetaObject>
-
 namespace {
 
 // Nearest-neighbour scaling straight from the mapped frame: the preview is tiny, so this
@@ -28,7 +26,9 @@ void scaleInto(QImage& out, QSize size, const GstVideoFrame& frame) {
 
 }  // namespace
 
-PreviewFeed::PreviewFeed(QObject* parent) : QObject(parent) {}
+PreviewFeed::PreviewFeed(QObject* parent) : QObject(parent) {
+    connect(&notifier_, &CoalescedNotifier::fired, this, &PreviewFeed::frameReady);
+}
 PreviewFeed::~PreviewFeed() = default;
 
 bool PreviewFeed::Latest(QImage& out) const {
@@ -69,7 +69,7 @@ void PreviewFeed::Push(GstSample* sample) {
         std::lock_guard lock(mutex_);
         std::swap(latest_, incoming);
     }
-    notify();  // the previous frame is released here, outside the lock
+    notifier_.Notify();  // the previous frame is released here, outside the lock
 }
 
 void PreviewFeed::Clear() {
@@ -78,17 +78,5 @@ void PreviewFeed::Clear() {
         std::lock_guard lock(mutex_);
         std::swap(latest_, old);
     }
-    notify();
-}
-
-void PreviewFeed::notify() {
-    // One queued call at a time: frames that arrive before the UI thread has answered are
-    // folded into the one already on its way.
-    if (pending_.exchange(true)) return;
-    QMetaObject::invokeMethod(this, "announce", Qt::QueuedConnection);
-}
-
-void PreviewFeed::announce() {
-    pending_.store(false);
-    emit frameReady();
+    notifier_.Notify();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "coalesced_notifier.h"
 #include "gst_handle.h"
 
 #include <QImage>
 #include <QObject>
 #include <QSize>
 
-#include <atomic>
 #include <mutex>
 
 // Frames for the small live preview. The streaming thread hands each new frame over with
@@ -32,14 +32,9 @@ class PreviewFeed : public QObject {
   signals:
     void frameReady();
 
-  private slots:
-    void announce();  // on the UI thread, through the queue
-
   private:
-    void notify();
-
     mutable std::mutex mutex_;  // guards latest_ and target_; held only to swap or copy them
     GstSamplePtr latest_;
     QSize target_{97, 73};
-    std::atomic<bool> pending_{false};
+    CoalescedNotifier notifier_;  // frameReady() once for any number of frames in between
 };
