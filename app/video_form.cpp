@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <cstdio>
 #include <exception>
 
 #include "countdown.h"
@@ -36,6 +37,7 @@ TVideoForm::TVideoForm(ErrorReporter& reporter, QString iniDir, QWidget* parent)
 TVideoForm::~TVideoForm() {
     // Frames must stop reaching this object before its members go.
     online_.store(false);
+    cameraWatch_.Stop();
     reporter_.Run([this] { filterGraph_.StopPreview(); });
     reporter_.SetBoxParent(nullptr);
 }
@@ -57,6 +59,14 @@ void TVideoForm::WireEvents() {
     });
     connect(&filterGraph_.Preview(), &PreviewFeed::frameReady, videoWindow_,
             qOverload<>(&QWidget::update));
+    // A lost camera is reported from a call of its own, so that a message box never waits
+    // inside the watch's reading of the camera; its return goes to standard error only.
+    connect(&cameraWatch_, &CameraWatch::cameraLost, this, &TVideoForm::CameraLost,
+            Qt::QueuedConnection);
+    connect(&cameraWatch_, &CameraWatch::cameraBack, this, [](const QString& message) {
+        std::fprintf(stderr, "Zornik: %s\n", message.toLocal8Bit().constData());
+        std::fflush(stderr);
+    });
     videoWindow_->SetFrameSource([this](QImage& out) {
         return filterGraph_.Running() && filterGraph_.Preview().Latest(out);
     });
@@ -75,7 +85,9 @@ void TVideoForm::FormCreate() {
 }
 
 void TVideoForm::StartCamera() {
+    cameraWatch_.Stop();
     filterGraph_.StartPreview(devices_.get(), rs_.CameraIndex);
+    cameraWatch_.Watch();
     btnOn_->setEnabled(false);
     btnOff_->setEnabled(true);
     snapShot_->setEnabled(true);
@@ -86,6 +98,7 @@ void TVideoForm::StartCamera() {
 
 void TVideoForm::OffCamera() {
     callBack_->setChecked(false);
+    cameraWatch_.Stop();
     filterGraph_.StopPreview();
     videoWindow_->update();
     SetInfoLabel(QStringLiteral("Kamera je vypnuta"));
@@ -165,6 +178,7 @@ void TVideoForm::DefaultSysCommand(unsigned commandId) {
 void TVideoForm::FormCloseQuery(bool& canClose) {
     callBack_->setChecked(false);
     devices_.reset();
+    cameraWatch_.Stop();
     filterGraph_.StopPreview();
     videoWindow_->update();
     IniFile ini(SettingsWriteFile());
@@ -214,7 +228,14 @@ void TVideoForm::setWindowTop(int top) { move(x(), top); }
 void TVideoForm::setWindowLeft(int left) { move(left, y()); }
 
 bool TVideoForm::GrabFrame(Bitmap& bmp, FrameStamp& stamp) {
-    return filterGraph_.GrabFrame(bmp, stamp);
+    return cameraWatch_.GrabFrame(bmp, stamp);
+}
+
+void TVideoForm::CameraLost(const QString& message) {
+    if (!cameraWatch_.Watching()) return;  // switched off meanwhile
+    SetInfoLabel(NoPictureText());
+    videoWindow_->update();
+    reporter_.Report(message);
 }
 QDateTime TVideoForm::Now() { return QDateTime::currentDateTime(); }
 std::uint32_t TVideoForm::SnapshotInterval() const { return timer1_->interval(); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "camera_watch.h"
 #include "coalesced_notifier.h"
 #include "device_list.h"
 #include "error_reporter.h"
@@ -90,6 +91,7 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void WireEvents();
     void DefaultSysCommand(unsigned commandId);
     void SetInfoTimerText(const QString& text);
+    void CameraLost(const QString& message);
     QString SettingsReadFile() const;
     QString SettingsWriteFile() const;
 
@@ -103,9 +105,10 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     RuntimeSettings rs_;
     Picture picture_;
     FilterGraph filterGraph_;
-    std::unique_ptr<DeviceList> devices_;  // VideoDevices
-    std::atomic<bool> online_{false};      // mirror of CallBack for the streaming thread
-    CoalescedNotifier pictureChanged_;     // repaints asked for by the streaming thread
+    CameraWatch cameraWatch_{filterGraph_};  // after the graph: it goes first
+    std::unique_ptr<DeviceList> devices_;    // VideoDevices
+    std::atomic<bool> online_{false};        // mirror of CallBack for the streaming thread
+    CoalescedNotifier pictureChanged_;       // repaints asked for by the streaming thread
     bool settingsItem_ = false;
     bool closed_ = false;
 
