@@ -3,6 +3,7 @@
 #include "capture_system.h"
 #include "device_list.h"
 #include "errors.h"
+#include "log_categories.h"
 
 #include <QElapsedTimer>
 #include <QtGlobal>
@@ -69,6 +70,20 @@ void FilterGraph::StartPreview(const DeviceList* devices, int index) {
     if (!source_) throw EIntfCastError();
     render();
     RunGraph();
+    logStart();
+}
+
+void FilterGraph::logStart() const {
+    if (!lcCapture().isInfoEnabled()) return;
+    const std::unique_ptr<gchar, GFreeDeleter> name(gst_device_get_display_name(device_.get()));
+    GstHandle<GstPad> pad =
+        GstHandle<GstPad>::adopt(gst_element_get_static_pad(source_.get(), "src"));
+    const GstCapsPtr caps =
+        pad ? GstCapsPtr::adopt(gst_pad_get_current_caps(pad.get())) : GstCapsPtr();
+    const std::unique_ptr<gchar, GFreeDeleter> format(caps ? gst_caps_to_string(caps.get())
+                                                           : nullptr);
+    qCInfo(lcCapture).noquote() << "Camera" << name.get() << "started, format"
+                                << (format ? format.get() : "not negotiated yet");
 }
 
 bool FilterGraph::StartDevice(const GstDevicePtr& device) {
@@ -245,6 +260,9 @@ GstBusSyncReply FilterGraph::onBusMessage(GstBus*, GstMessage* message, gpointer
         gst_message_parse_error(message, &raw, &debug);
         std::unique_ptr<GError, GErrorDeleter> error(raw);
         std::unique_ptr<gchar, GFreeDeleter> details(debug);
+        // The user hears of it from StartPreview or the camera's watcher; the details are
+        // for diagnosis.
+        qCDebug(lcCapture, "Camera error: %s (%s)", error->message, debug ? debug : "");
         auto* graph = static_cast<FilterGraph*>(self);
         std::lock_guard lock(graph->busMutex_);
         if (!graph->busError_.set)

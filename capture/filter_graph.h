@@ -75,6 +75,7 @@ class FilterGraph {
     void deactivate();
     void rebuild(GstDevicePtr device);
     void render();
+    void logStart() const;  // the camera and its negotiated format, for the log
     BusError takeBusError();
     void dropQueuedMessages();
 
