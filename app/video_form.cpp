@@ -66,7 +66,16 @@ QString TVideoForm::SettingsReadFile() const { return iniDir_ + QStringLiteral("
 QString TVideoForm::SettingsWriteFile() const { return iniDir_ + QStringLiteral("/Setting.ini"); }
 
 void TVideoForm::FormCreate() {
-    Nacti(SettingsReadFile(), rs_, *this);
+    // A settings file whose interval is no number must not lock the user out: the error is
+    // reported, and the window goes on with a 15 s snapshot timer, its menu item (to mend the
+    // interval), the device list and the camera.
+    try {
+        Nacti(SettingsReadFile(), rs_, *this);
+    } catch (...) {
+        setSnapshotInterval(FallbackIntervalMs);
+        rs_.SecondsLeft = static_cast<int>(FallbackIntervalMs / 1000);
+        reporter_.Report(ErrorReporter::MessageOf(std::current_exception()));
+    }
     settingsItem_ = true;  // the separator and "Nastaveni" join the system menu
     devices_ = std::make_unique<DeviceList>();
     if (devices_->Count() > 0) StartCamera();
