@@ -172,6 +172,9 @@ void TVideoForm::DefaultSysCommand(unsigned commandId) {
 }
 
 void TVideoForm::FormCloseQuery(bool& canClose) {
+    // No snapshot after the camera stopped and the position was stored, not even a tick that
+    // was already due.
+    timer1_->setEnabled(false);
     callBack_->setChecked(false);
     devices_.reset();
     filterGraph_.StopPreview();

@@ -26,8 +26,13 @@ QString saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost
     }
     if (rs.Archive) {
         // A clock reading of its own, after the single image: never earlier than the stamp.
-        imagePath = ArchiveImageName(rs.Folder, rs.BaseName, FormatArchiveTime(host.Now()));
-        encoder.SaveToFile(imagePath);
+        // An archive image is never replaced: a second snapshot in the same second, or in the
+        // hour repeated when daylight saving time ends, gets "-2", "-3", ... after the time.
+        const QString time = FormatArchiveTime(host.Now());
+        imagePath = encoder.SaveToNewFile([&](int n) {
+            return ArchiveImageName(rs.Folder, rs.BaseName,
+                                    n == 1 ? time : time + u'-' + QString::number(n));
+        });
     }
     return imagePath;
 }
@@ -40,7 +45,6 @@ void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
     {
         JpegEncoder encoder;
         const QString stamp = FormatStampTime(host.Now(), locale);
-        host.SetInfoLabel(stamp);
 
         // The grab fills memory of the snapshot's own, outside the picture lock; under the
         // lock the new frame and the picture's old one trade places, and the old frame's
@@ -59,7 +63,11 @@ void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         rs.SecondsLeft = static_cast<int>(host.SnapshotInterval() / 1000);
 
         hasFrame = !encoder.Picture().empty();
-        if (hasFrame) imagePath = saveImages(encoder, rs, host);
+        if (hasFrame) {
+            // Without any frame there is no snapshot whose time the label could show.
+            host.SetInfoLabel(stamp);
+            imagePath = saveImages(encoder, rs, host);
+        }
     }
     host.SetPathLabel(rs.Folder);
     if (hasFrame) host.ZapisInfo(InfoFolderText(rs.Folder), imagePath);

@@ -38,9 +38,11 @@ class SnapshotHost {
 // the grab copies nothing the picture's previous frame is stamped again.
 //
 // A picture that has never held a frame (0 x 0) is not encoded: no image file is created or
-// replaced and the info writer is not called; the label, countdown and path label change as
-// usual. Errors (EFCreateError "Cannot create file %s" with the name as formed, EJPEG, an
-// EInOutError of a failing write, the info writer's errors) end the snapshot where they arise
-// and pass to the caller; a file that failed to be written stays as it was.
+// replaced, the info writer is not called and the time label keeps its text; the countdown
+// and the path label change as usual. An archive image is never replaced: when its name is
+// taken, "-2", "-3", ... follow the time. Errors (EFCreateError "Cannot create file %s" with the
+// name as formed, EJPEG, an EInOutError of a failing write, the info writer's errors) end the
+// snapshot where they arise and pass to the caller; a file that failed to be written stays as it
+// was.
 void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
                    const QLocale& locale);
