@@ -18,13 +18,12 @@ TEST_F(NoCameraForm, StartWithoutACamera) {
     EXPECT_EQ(Text("lInfo"), QStringLiteral("14.3.2008 17:59:34"));
     EXPECT_EQ(Text("lInfoTimer"), QStringLiteral("?"));
 
-    // The ticks' snapshots find no frame: a picture that never held a frame is not saved, and
-    // no time of a snapshot is shown.
-    ASSERT_TRUE(WaitFor([&] { return Text("lInfoTimer").endsWith(QStringLiteral(" sekund")); }));
-    Pump(2500);
-    EXPECT_EQ(Text("lInfo"), QStringLiteral("14.3.2008 17:59:34"));
+    // The tick's snapshot finds no frame: the time is shown, and a picture that never held a
+    // frame is not saved.
+    ASSERT_TRUE(WaitFor([&] { return Text("lInfo") != QStringLiteral("14.3.2008 17:59:34"); }));
     EXPECT_FALSE(QFileInfo::exists(SnapshotDir() + QStringLiteral("/obrazek.jpg")));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Text("lInfoTimer").endsWith(QStringLiteral(" sekund")); }));
 
     messages_.clear();
     Control<QPushButton>("btnOn")->click();  // nothing to start
