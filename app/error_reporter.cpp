@@ -1,6 +1,7 @@
 #include "error_reporter.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QMessageBox>
 #include <cstdio>
 
@@ -24,13 +25,9 @@ ErrorReporter::~ErrorReporter() {
 }
 
 void ErrorReporter::Report(const QString& message) {
-    std::fprintf(stderr, "Zornik: %s\n", message.toLocal8Bit().constData());
-    std::fflush(stderr);
-    if (sink_) {
-        sink_(message);
-        return;
-    }
-    if (unattended_ || BoxOpen()) return;
+    if (headless_ && !failures_.Failed(message)) return;
+    Note(message);
+    if (sink_ || unattended_ || BoxOpen()) return;
     pending_ = true;
     pendingMessage_ = message;
     QMetaObject::invokeMethod(
@@ -54,6 +51,26 @@ void ErrorReporter::ShowPending() {
     });
     openBox_ = box;
     box->open();  // returns at once: the event loop, and with it every timer, goes on
+}
+
+void ErrorReporter::Note(const QString& message) {
+    if (headless_) {
+        // One line each, with its time, for a log read long after.
+        QString line = message;
+        line.replace(u'\n', u' ');
+        std::fprintf(stderr, "%s Zornik: %s\n",
+                     qPrintable(QDateTime::currentDateTime().toString(Qt::ISODateWithMs)),
+                     line.toLocal8Bit().constData());
+    } else {
+        std::fprintf(stderr, "Zornik: %s\n", message.toLocal8Bit().constData());
+    }
+    std::fflush(stderr);
+    if (sink_) sink_(message);
+}
+
+void ErrorReporter::SetHeadless() {
+    headless_ = true;
+    SetUnattended();
 }
 
 void ErrorReporter::SetUnattended() {
