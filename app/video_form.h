@@ -93,6 +93,8 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void SetInfoTimerText(const QString& text);
     void CameraLost(const QString& message);
 
+    // The snapshot interval while the settings file holds one that is no number.
+    static constexpr std::uint32_t FallbackIntervalMs = 15000;
     // The countdown label's laid-out width; like the original label it grows with its text.
     static constexpr int InfoTimerWidth = 50;
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "program_run.h"
-#include "x_server.h"
+#include "x_display.h"
 
 namespace {
 
@@ -34,13 +34,15 @@ QByteArray FrameDigest(const QString& path) {
 
 }  // namespace
 
+class CameraLost : public ::testing::TestWithParam<bool> {};  // with a window manager or not
+
 // An unplug of several seconds at an interval of one second: reported once (box and standard
 // error), no image and no info file written while unplugged, no archive image repeating an
 // earlier frame, and fresh images within seconds of the replug without anyone touching the
 // window; its return is told once on standard error.
-TEST(CameraLost, UnplugIsReportedOnceAndFreshImagesFollowTheReplug) {
-    XServer x;
-    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
+TEST_P(CameraLost, UnplugIsReportedOnceAndFreshImagesFollowTheReplug) {
+    XDisplay x(GetParam());
+    ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
     ProgramRun run;
     const QString folder = run.Root() + QStringLiteral("/snimky");
     const QString unplug = run.Root() + QStringLiteral("/odpojeno");
@@ -48,9 +50,7 @@ TEST(CameraLost, UnplugIsReportedOnceAndFreshImagesFollowTheReplug) {
     run.WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + folder,
                        QStringLiteral("Jmeno=obrazek"), QStringLiteral("Interval=1"),
                        QStringLiteral("JedenSnimek=1"), QStringLiteral("SerieSnimku=1")});
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), x.Display());
+    QProcessEnvironment env = x.ProgramEnvironment();
     env.insert(QStringLiteral("ZORNIK_TEST_CAMERA_UNPLUG"), unplug);
     run.Start(run.ExePath(), {}, env);
     ASSERT_TRUE(run.WaitFor([&] { return ArchiveImages(folder).size() >= 3; }))
@@ -76,6 +76,11 @@ TEST(CameraLost, UnplugIsReportedOnceAndFreshImagesFollowTheReplug) {
     EXPECT_EQ(ReadAll(folder + QStringLiteral("/zornik.xml")), info);
     EXPECT_EQ(run.Errors().count(lostText), 1) << run.Errors().toStdString();
     EXPECT_FALSE(run.Errors().contains(backText));
+    EXPECT_EQ(x.Windows(QStringLiteral("Zornik")).size(), 2) << "the main window and one box";
+    const QString shots = QString::fromLocal8Bit(qgetenv("ZORNIK_SHOT_DIR"));
+    if (!shots.isEmpty())
+        x.Screenshot(shots + (GetParam() ? QStringLiteral("/camera-lost-openbox.png")
+                                         : QStringLiteral("/camera-lost-bare.png")));
 
     ASSERT_TRUE(QFile::remove(unplug));
     QElapsedTimer replugged;
@@ -100,3 +105,8 @@ TEST(CameraLost, UnplugIsReportedOnceAndFreshImagesFollowTheReplug) {
     }
     EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, CameraLost, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return info.param ? std::string("Openbox") : std::string("Bare");
+                         });
