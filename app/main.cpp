@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    // No display name: the platform would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Zornik"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zornik"));
 
     ErrorReporter reporter;
     std::unique_ptr<TVideoForm> form;

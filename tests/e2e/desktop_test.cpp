@@ -1,0 +1,69 @@
+// The built program on a real X server, with and without a window manager: window titles and
+// the keyboard as a person meets them.
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "program_run.h"
+#include "qt_print.h"
+#include "x_session.h"
+
+namespace {
+// The identity of the file now at the path: each snapshot renames a new file over the image.
+ino_t FileId(const QString& path) {
+    struct stat st {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+}  // namespace
+
+// The titles are exactly the windows' own, and the keyboard reaches everything: Enter on the
+// focused button clicks it, Shift+F10 opens the context menu whose last item opens the
+// settings dialog, Esc closes it.
+TEST(Desktop, TitlesAndKeysUnderAnyWindowManager) {
+    for (bool withWindowManager : {false, true}) {
+        SCOPED_TRACE(withWindowManager ? "openbox" : "no window manager");
+        XSession x(withWindowManager);
+        ASSERT_TRUE(x.Up());
+        ProgramRun run;
+        const QString folder = run.Root() + QStringLiteral("/snimky");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        run.WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + folder,
+                           QStringLiteral("Interval=3600"), QStringLiteral("[APP]"),
+                           QStringLiteral("windows_top=40"), QStringLiteral("windows_left=40")});
+        QProcessEnvironment env = x.Environment();
+        env.insert(QStringLiteral("ZORNIK_TEST_CAMERA"), QStringLiteral("1"));
+        run.Start(run.ExePath(), {}, env);
+
+        QString window;
+        ASSERT_TRUE(XSession::WaitFor([&] {
+            window = x.FindWindow(QStringLiteral("^Zornik"));
+            return !window.isEmpty();
+        })) << run.Errors().toStdString();
+        EXPECT_EQ(x.Title(window), QStringLiteral("Zornik"));
+        const QString image = folder + QStringLiteral("/obrazek.jpg");
+        ASSERT_TRUE(XSession::WaitFor([&] { return FileId(image) != 0; }));
+        const ino_t first = FileId(image);
+
+        // The preview has the focus first; Tab moves it to "Udělej Snimek", Enter clicks it.
+        ASSERT_TRUE(x.Focus(window));
+        x.Keys({QStringLiteral("Tab"), QStringLiteral("Return")});
+        EXPECT_TRUE(XSession::WaitFor([&] { return FileId(image) != first; }))
+            << "Enter on the focused button took no snapshot";
+
+        x.Keys({QStringLiteral("shift+F10")});
+        x.Keys({QStringLiteral("Up"), QStringLiteral("Return")});  // "Nastaveni", the last item
+        QString dialog;
+        ASSERT_TRUE(XSession::WaitFor([&] {
+            dialog = x.FindWindow(QStringLiteral("Nastaven"));
+            return !dialog.isEmpty();
+        })) << "Shift+F10 opened no menu with the settings item";
+        EXPECT_EQ(x.Title(dialog), QStringLiteral("Zornik - Nastavení"));
+        ASSERT_TRUE(x.Focus(dialog));
+        x.Keys({QStringLiteral("Escape")});
+        EXPECT_TRUE(
+            XSession::WaitFor([&] { return x.FindWindow(QStringLiteral("Nastaven")).isEmpty(); }));
+
+        EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+    }
+}
