@@ -1,8 +1,12 @@
 #include "snapshot.h"
 
+#include <QFileInfo>
 #include <mutex>
+#include <optional>
+#include <vector>
 #include <utility>
 
+#include "errors.h"
 #include "image_names.h"
 #include "jpeg_encoder.h"
 #include "stamp.h"
@@ -16,26 +20,52 @@ struct MemoryReturn {
     ~MemoryReturn() { spare = encoder.TakeMemory(); }
 };
 
-// Saves the encoded picture under the names that the modes ask for, the single image first;
-// returns the name saved last (empty when none).
-QString saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost& host) {
-    QString imagePath;
+// The images a snapshot saved; the command runs for each of them when the snapshot ends,
+// however it ends.
+struct SavedImages {
+    SnapshotHost& host;
+    const RuntimeSettings& rs;
+    QString infoPath;
+    std::vector<std::pair<SavedImageKind, QString>> names;
+    ~SavedImages() {
+        AfterSnapshotCommand* command = host.Command();
+        if (!command || rs.AfterSnapshotCommand.isEmpty()) return;
+        for (const auto& [kind, name] : names)
+            command->ImageSaved(kind, rs.AfterSnapshotCommand,
+                                QFileInfo(FilePath(name)).absoluteFilePath(), infoPath);
+    }
+};
+
+// Saves the encoded picture under the names that the modes ask for, the single image first,
+// then applies the archive's limits; returns a retention failure to report.
+std::optional<QString> saveImages(JpegEncoder& encoder, const RuntimeSettings& rs,
+                                  SnapshotHost& host, SavedImages& saved) {
     if (rs.SingleImage) {
-        imagePath = SingleImageName(rs.Folder, rs.BaseName);
-        encoder.SaveToFile(imagePath);
+        const QString name = SingleImageName(rs.Folder, rs.BaseName);
+        encoder.SaveToFile(name);
+        saved.names.emplace_back(SavedImageKind::Single, name);
     }
-    if (rs.Archive) {
-        // A clock reading of its own, after the single image: never earlier than the stamp.
-        imagePath = ArchiveImageName(rs.Folder, rs.BaseName, FormatArchiveTime(host.Now()));
-        encoder.SaveToFile(imagePath);
-    }
-    return imagePath;
+    if (!rs.Archive) return std::nullopt;
+    // A clock reading of its own, after the single image: never earlier than the stamp.
+    const QDateTime now = host.Now();
+    const QString name = ArchiveImageName(rs.Folder, rs.BaseName, FormatArchiveTime(now));
+    encoder.SaveToFile(name);
+    saved.names.emplace_back(SavedImageKind::Archive, name);
+    const RetentionLimits limits{rs.ArchiveMaxFiles, rs.ArchiveMaxDays};
+    ArchiveRetention* retention = host.Retention();
+    if (!retention || !limits.Any()) return std::nullopt;
+    return retention->Apply(FilePath(name), rs.BaseName, limits, now);
 }
 }  // namespace
 
 void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
                    const QLocale& locale) {
-    QString imagePath;
+    SavedImages saved{host,
+                      rs,
+                      QFileInfo(FilePath(InfoFolderText(rs.Folder) + QStringLiteral("zornik.xml")))
+                          .absoluteFilePath(),
+                      {}};
+    std::optional<QString> retentionFailure;
     bool hasFrame = false;
     {
         JpegEncoder encoder;
@@ -50,7 +80,7 @@ void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         {
             std::lock_guard<std::mutex> lock(picture.lock);
             if (grabbed) std::swap(picture.bitmap, picture.spare.copy);
-            DrawStamp(picture.bitmap, stamp, host.StampDpi());
+            DrawStamp(picture.bitmap, stamp, host.StampDpi(), rs.StampSize);
             encoder.LendMemory(std::move(picture.spare));
             BmpToJpeg(picture.bitmap, 80, encoder);
         }
@@ -59,8 +89,11 @@ void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         rs.SecondsLeft = static_cast<int>(host.SnapshotInterval() / 1000);
 
         hasFrame = !encoder.Picture().empty();
-        if (hasFrame) imagePath = saveImages(encoder, rs, host);
+        if (hasFrame) retentionFailure = saveImages(encoder, rs, host, saved);
     }
     host.SetPathLabel(rs.Folder);
-    if (hasFrame) host.ZapisInfo(InfoFolderText(rs.Folder), imagePath);
+    if (hasFrame)
+        host.ZapisInfo(InfoFolderText(rs.Folder),
+                       saved.names.empty() ? QString() : saved.names.back().second);
+    if (retentionFailure) throw ZornikError(*retentionFailure);
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "after_snapshot_command.h"
+#include "archive_retention.h"
 #include "bitmap.h"
 #include "picture.h"
 #include "runtime_settings.h"
@@ -26,6 +28,11 @@ class SnapshotHost {
     virtual void ZapisInfo(const QString& folderText, const QString& imagePath) = 0;
     // The screen's logical resolution, which sets the stamp's pixel size.
     virtual int StampDpi() const { return 96; }
+    // What lasts from one snapshot to the next for the optional settings: the archive's
+    // retention and the command after each image. Without them (nullptr) those settings
+    // are not acted on.
+    virtual ArchiveRetention* Retention() { return nullptr; }
+    virtual AfterSnapshotCommand* Command() { return nullptr; }
 };
 
 // Takes a snapshot: stamps the time (first clock reading) on the latest frame in the picture,
@@ -36,6 +43,12 @@ class SnapshotHost {
 // The frame is grabbed into a bitmap of the snapshot's own and swapped into the picture under
 // the picture lock, which is held until the encoder has its copy of the stamped picture. When
 // the grab copies nothing the picture's previous frame is stamped again.
+//
+// With archive limits set (RuntimeSettings::ArchiveMaxFiles, ArchiveMaxDays), the archive
+// images beyond them are deleted right after the archive save; a deletion that fails is
+// raised as an error only after everything else of the snapshot is done, once (see
+// ArchiveRetention). With a command set, it is started for each image saved, after the info
+// file, also when a later step failed. The stamp's size follows RuntimeSettings::StampSize.
 //
 // A picture that has never held a frame (0 x 0) is not encoded: no image file is created or
 // replaced and the info writer is not called; the label, countdown and path label change as
