@@ -33,8 +33,8 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     Q_OBJECT
   public:
     // Builds the controls, then runs FormCreate; a failure there is reported and the window
-    // is created all the same. iniDir is the folder of the settings file.
-    TVideoForm(ErrorReporter& reporter, QString iniDir, QWidget* parent = nullptr);
+    // is created all the same. iniFile is the settings file (SettingsFile()).
+    TVideoForm(ErrorReporter& reporter, QString iniFile, QWidget* parent = nullptr);
     ~TVideoForm() override;
 
     void FormCreate();
@@ -62,7 +62,7 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void setWindowLeft(int left) override;
 
     // SnapshotHost
-    bool GrabFrame(Bitmap& bmp) override;
+    bool GrabFrame(Bitmap& bmp, FrameStamp& stamp) override;
     QDateTime Now() override;
     std::uint32_t SnapshotInterval() const override;
     void SetInfoLabel(const QString& text) override;
@@ -92,14 +92,14 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void WireEvents();
     void DefaultSysCommand(unsigned commandId);
     void SetInfoTimerText(const QString& text);
-    QString SettingsReadFile() const;
-    QString SettingsWriteFile() const;
 
+    // The snapshot interval while the settings file holds one that is no number.
+    static constexpr std::uint32_t FallbackIntervalMs = 15000;
     // The countdown label's laid-out width; like the original label it grows with its text.
     static constexpr int InfoTimerWidth = 50;
 
     ErrorReporter& reporter_;
-    const QString iniDir_;
+    const QString iniFile_;
     const QLocale locale_ = QLocale::system();
 
     RuntimeSettings rs_;

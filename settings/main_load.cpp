@@ -16,6 +16,11 @@ int ParseStampSize(const QString& text) {
     return TryStrToInt(t, n) && n > 0 ? n : 0;
 }
 
+bool IsIntervalText(const QString& text) {
+    int n = 0;
+    return TryStrToInt(text, n) && n >= 0 && n <= kMaxIntervalSeconds;
+}
+
 void Nacti(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window) {
     const IniFile ini(iniPath);
     rs.Folder = ini.ReadString(QStringLiteral("SNIMKY"), QStringLiteral("Cesta"), QString());

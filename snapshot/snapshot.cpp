@@ -47,9 +47,14 @@ std::optional<QString> saveImages(JpegEncoder& encoder, const RuntimeSettings& r
     }
     if (!rs.Archive) return std::nullopt;
     // A clock reading of its own, after the single image: never earlier than the stamp.
+    // An archive image is never replaced: a second snapshot in the same second, or in the
+    // hour repeated when daylight saving time ends, gets "-2", "-3", ... after the time.
     const QDateTime now = host.Now();
-    const QString name = ArchiveImageName(rs.Folder, rs.BaseName, FormatArchiveTime(now));
-    encoder.SaveToFile(name);
+    const QString time = FormatArchiveTime(now);
+    const QString name = encoder.SaveToNewFile([&](int n) {
+        return ArchiveImageName(rs.Folder, rs.BaseName,
+                                n == 1 ? time : time + u'-' + QString::number(n));
+    });
     saved.names.emplace_back(SavedImageKind::Archive, name);
     const RetentionLimits limits{rs.ArchiveMaxFiles, rs.ArchiveMaxDays};
     ArchiveRetention* retention = host.Retention();
@@ -58,8 +63,21 @@ std::optional<QString> saveImages(JpegEncoder& encoder, const RuntimeSettings& r
 }
 }  // namespace
 
+QString NoPictureText() { return QStringLiteral("Kamera nedodává obraz"); }
+
 void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
                    const QLocale& locale) {
+    // The grab fills memory of the snapshot's own, outside the picture lock. A frame that was
+    // saved already, or that a lost camera left behind, is no new picture: saving it would
+    // put a new time on an old picture.
+    FrameStamp frame;
+    if (!host.GrabFrame(picture.spare.copy, frame) ||
+        !IsNewFrame(frame, picture.saved, FrameStamp::Clock::now())) {
+        host.SetInfoLabel(NoPictureText());
+        rs.SecondsLeft = static_cast<int>(host.SnapshotInterval() / 1000);
+        host.SetPathLabel(rs.Folder);
+        return;
+    }
     SavedImages saved{host,
                       rs,
                       QFileInfo(FilePath(InfoFolderText(rs.Folder) + QStringLiteral("zornik.xml")))
@@ -72,14 +90,12 @@ void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         const QString stamp = FormatStampTime(host.Now(), locale);
         host.SetInfoLabel(stamp);
 
-        // The grab fills memory of the snapshot's own, outside the picture lock; under the
-        // lock the new frame and the picture's old one trade places, and the old frame's
-        // memory takes the encoder's copy. The copy's memory returns for the next grab
-        // however the snapshot ends.
-        const bool grabbed = host.GrabFrame(picture.spare.copy);
+        // Under the lock the new frame and the picture's old one trade places, and the old
+        // frame's memory takes the encoder's copy. The copy's memory returns for the next
+        // grab however the snapshot ends.
         {
             std::lock_guard<std::mutex> lock(picture.lock);
-            if (grabbed) std::swap(picture.bitmap, picture.spare.copy);
+            std::swap(picture.bitmap, picture.spare.copy);
             DrawStamp(picture.bitmap, stamp, host.StampDpi(), rs.StampSize);
             encoder.LendMemory(std::move(picture.spare));
             BmpToJpeg(picture.bitmap, 80, encoder);
@@ -90,6 +106,7 @@ void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
 
         hasFrame = !encoder.Picture().empty();
         if (hasFrame) retentionFailure = saveImages(encoder, rs, host, saved);
+        picture.saved = frame;
     }
     host.SetPathLabel(rs.Folder);
     if (hasFrame)
