@@ -14,16 +14,23 @@ namespace {
 
 std::mutex specsMutex;
 
-// The unplug switch (ZORNIK_TEST_CAMERA_UNPLUG), made once with the provider; null without the
-// variable. While its file exists the cameras are pulled out.
-std::unique_ptr<FileSwitch> unplugSwitch;
-
-bool unplugged() { return unplugSwitch && unplugSwitch->On(); }
-
 // Providers that a device monitor has started: they keep their device list current, so they
 // hear of cameras pulled out, put back and added. Guarded by startedMutex.
 std::mutex startedMutex;
-std::vector<GstDeviceProvider*> startedProviders;
+std::vector<GstDeviceProvider*>& startedProviders() {
+    static std::vector<GstDeviceProvider*> list;
+    return list;
+}
+
+// The unplug switch (ZORNIK_TEST_CAMERA_UNPLUG), made once with the provider after everything
+// its thread uses, so that it goes (and its thread ends) first at exit; null without the
+// variable. While its file exists the cameras are pulled out.
+std::unique_ptr<FileSwitch>& unplugSwitch() {
+    static std::unique_ptr<FileSwitch> theSwitch;
+    return theSwitch;
+}
+
+bool unplugged() { return unplugSwitch() && unplugSwitch()->On(); }
 
 std::vector<SyntheticCameraModel>& cameraModels() {
     using E = SyntheticFormat::Encoding;
@@ -120,7 +127,7 @@ GstPadProbeReturn unplugProbe(GstPad* pad, GstPadProbeInfo*, gpointer source) {
 }
 
 void watchForUnplug(GstElement* source, GstElement* last) {
-    if (!unplugSwitch) return;
+    if (!unplugSwitch()) return;
     GstPad* pad = gst_element_get_static_pad(last, "src");
     gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, unplugProbe, source, nullptr);
     gst_object_unref(pad);
@@ -251,14 +258,14 @@ static GList* zornik_synth_provider_probe(GstDeviceProvider*) {
 // and AddSyntheticCamera add and remove devices, and the monitor hears of each.
 static gboolean zornik_synth_provider_start(GstDeviceProvider* provider) {
     std::lock_guard lock(startedMutex);
-    startedProviders.push_back(provider);
+    startedProviders().push_back(provider);
     for (GstDevice* device : makeDevices()) gst_device_provider_device_add(provider, device);
     return TRUE;
 }
 
 static void zornik_synth_provider_stop(GstDeviceProvider* provider) {
     std::lock_guard lock(startedMutex);
-    std::erase(startedProviders, provider);
+    std::erase(startedProviders(), provider);
 }
 
 static void zornik_synth_provider_class_init(ZornikSynthProviderClass* klass) {
@@ -284,7 +291,7 @@ static gboolean zornik_synth_plugin_init(GstPlugin* plugin) {
 // devices) or put back (they are listed again).
 static void pluggedChanged(bool pulledOut) {
     std::lock_guard lock(startedMutex);
-    for (GstDeviceProvider* provider : startedProviders) {
+    for (GstDeviceProvider* provider : startedProviders()) {
         if (pulledOut) {
             GList* devices = gst_device_provider_get_devices(provider);
             for (GList* item = devices; item; item = item->next)
@@ -301,8 +308,14 @@ void RegisterSyntheticProvider() {
     static std::once_flag once;
     std::call_once(once, [] {
         const QString unplugFile = qEnvironmentVariable("ZORNIK_TEST_CAMERA_UNPLUG");
-        if (!unplugFile.isEmpty())
-            unplugSwitch = std::make_unique<FileSwitch>(unplugFile, pluggedChanged);
+        if (!unplugFile.isEmpty()) {
+            {
+                std::lock_guard lock(specsMutex);
+                cameraModels();
+            }
+            startedProviders();
+            unplugSwitch() = std::make_unique<FileSwitch>(unplugFile, pluggedChanged);
+        }
         gst_plugin_register_static(GST_VERSION_MAJOR, GST_VERSION_MINOR, "zorniksynthetic",
                                    "Synthetic cameras for machines without one",
                                    zornik_synth_plugin_init, "1.0", "unknown", "zornik", "zornik",
@@ -318,7 +331,7 @@ void AddSyntheticCamera(const SyntheticCameraModel& model) {
         cameraModels().push_back(model);
     }
     std::lock_guard lock(startedMutex);
-    for (GstDeviceProvider* provider : startedProviders)
+    for (GstDeviceProvider* provider : startedProviders())
         for (GstDevice* device : makeDevices(index))
             gst_device_provider_device_add(provider, device);
 }
