@@ -2,10 +2,12 @@
 
 #include "file_switch.h"
 #include "gst_handle.h"
+#include "tsan_annotations.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -30,7 +32,12 @@ std::unique_ptr<FileSwitch>& unplugSwitch() {
     return theSwitch;
 }
 
-bool unplugged() { return unplugSwitch() && unplugSwitch()->On(); }
+// What streaming threads read: plain atomics that live as long as the process, so that no
+// thread reads the switch itself.
+std::atomic<bool> unplugEnabled{false};
+std::atomic<bool> pulledOut{false};
+
+bool unplugged() { return pulledOut.load(); }
 
 std::vector<SyntheticCameraModel>& cameraModels() {
     using E = SyntheticFormat::Encoding;
@@ -127,7 +134,7 @@ GstPadProbeReturn unplugProbe(GstPad* pad, GstPadProbeInfo*, gpointer source) {
 }
 
 void watchForUnplug(GstElement* source, GstElement* last) {
-    if (!unplugSwitch()) return;
+    if (!unplugEnabled.load()) return;
     GstPad* pad = gst_element_get_static_pad(last, "src");
     gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, unplugProbe, source, nullptr);
     gst_object_unref(pad);
@@ -188,6 +195,7 @@ struct ZornikSynthDeviceClass {
 G_DEFINE_TYPE(ZornikSynthDevice, zornik_synth_device, GST_TYPE_DEVICE)
 
 static GstElement* zornik_synth_device_create_element(GstDevice* device, const gchar* name) {
+    AnnotateReceive(device);  // paired with makeDevice()
     const SyntheticCameraModel model = modelAt(reinterpret_cast<ZornikSynthDevice*>(device)->index);
     // A camera pulled out cannot be opened, whatever device object still names it.
     if (unplugged()) return makeUnopenableElement(name);
@@ -232,6 +240,9 @@ static GstDevice* makeDevice(std::size_t index, const SyntheticCameraModel& mode
     gst_structure_free(properties);
     gst_caps_unref(caps);
     device->index = index;
+    // Made on the switch's thread, the device reaches the user-interface thread through the
+    // device monitor's bus.
+    AnnotateHandOff(device);
     return GST_DEVICE(device);
 }
 
@@ -289,10 +300,11 @@ static gboolean zornik_synth_plugin_init(GstPlugin* plugin) {
 
 // On the switch's thread: the cameras are pulled out (every started provider removes its
 // devices) or put back (they are listed again).
-static void pluggedChanged(bool pulledOut) {
+static void pluggedChanged(bool out) {
+    pulledOut.store(out);
     std::lock_guard lock(startedMutex);
     for (GstDeviceProvider* provider : startedProviders()) {
-        if (pulledOut) {
+        if (out) {
             GList* devices = gst_device_provider_get_devices(provider);
             for (GList* item = devices; item; item = item->next)
                 gst_device_provider_device_remove(provider, GST_DEVICE(item->data));
@@ -315,6 +327,8 @@ void RegisterSyntheticProvider() {
             }
             startedProviders();
             unplugSwitch() = std::make_unique<FileSwitch>(unplugFile, pluggedChanged);
+            pulledOut.store(unplugSwitch()->On());
+            unplugEnabled.store(true);
         }
         gst_plugin_register_static(GST_VERSION_MAJOR, GST_VERSION_MINOR, "zorniksynthetic",
                                    "Synthetic cameras for machines without one",
