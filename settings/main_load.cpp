@@ -27,4 +27,5 @@ void Nacti(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window) 
     window.setWindowLeft(
         ini.ReadInteger(QStringLiteral("APP"), QStringLiteral("windows_left"), 50));
     rs.CameraIndex = ini.ReadInteger(QStringLiteral("KAMERA"), QStringLiteral("Index"), 0);
+    rs.FormatIndex = ini.ReadInteger(QStringLiteral("KAMERA"), QStringLiteral("Filter"), -1);
 }

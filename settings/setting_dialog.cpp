@@ -5,6 +5,7 @@
 #include "click_list_box.h"
 #include "device_list.h"
 #include "folder_picker.h"
+#include "errors.h"
 #include "format_list.h"
 #include "ini_file.h"
 
@@ -207,7 +208,24 @@ void TfrmSet::Nacti() {
     cbRun->setChecked(ini.ReadBool("APP", "SpoutetPriStartu", false));
     cbOnTop->setChecked(ini.ReadBool("APP", "VzdyNaVrchu", false));
     SelectLine(VideoCapFilters, ini.ReadInteger("KAMERA", "Index", 0));
+    // The stored camera's formats with the stored one selected: the choice is shown, and OK
+    // keeps it instead of writing "no format".
+    ListStoredCameraFormats();
     SelectLine(VideoFormats, ini.ReadInteger("KAMERA", "Filter", 0));
+}
+
+void TfrmSet::ListStoredCameraFormats() {
+    const int camera = VideoCapFilters->SelectedLine();
+    if (!devices_ || camera < 0) return;
+    QStringList lines;
+    try {
+        ListDeviceFormats(*devices_, camera, lines);
+    } catch (const ZornikError&) {
+        // A camera unplugged since it was listed, or one without formats: nothing to show,
+        // and nobody asked for the listing, so nothing to report either.
+        lines.clear();
+    }
+    SetLines(VideoFormats, lines);
 }
 
 void TfrmSet::VideoCapFiltersClick() {

@@ -74,6 +74,7 @@ class TfrmSet : public QDialog {
 
   private:
     void BuildControls();
+    void ListStoredCameraFormats();
     void Run(const std::function<void()>& handler);  // a control's handler, failures to the sink
     void Report(const std::exception& error);
 
