@@ -213,7 +213,9 @@ void TVideoForm::setAlwaysOnTop() {
 void TVideoForm::setWindowTop(int top) { move(x(), top); }
 void TVideoForm::setWindowLeft(int left) { move(left, y()); }
 
-bool TVideoForm::GrabFrame(Bitmap& bmp) { return filterGraph_.GrabFrame(bmp); }
+bool TVideoForm::GrabFrame(Bitmap& bmp, FrameStamp& stamp) {
+    return filterGraph_.GrabFrame(bmp, stamp);
+}
 QDateTime TVideoForm::Now() { return QDateTime::currentDateTime(); }
 std::uint32_t TVideoForm::SnapshotInterval() const { return timer1_->interval(); }
 void TVideoForm::SetInfoLabel(const QString& text) { SetFittedText(lInfo_, text); }

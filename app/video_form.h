@@ -62,7 +62,7 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void setWindowLeft(int left) override;
 
     // SnapshotHost
-    bool GrabFrame(Bitmap& bmp) override;
+    bool GrabFrame(Bitmap& bmp, FrameStamp& stamp) override;
     QDateTime Now() override;
     std::uint32_t SnapshotInterval() const override;
     void SetInfoLabel(const QString& text) override;

@@ -57,9 +57,10 @@ class BenchWindow : public SnapshotHost, public InfoSource {
     RuntimeSettings rs;
 
     // What the grabber does with a delivered buffer: the frame's rows into the bitmap.
-    bool GrabFrame(Bitmap& bmp) override {
+    bool GrabFrame(Bitmap& bmp, FrameStamp& stamp) override {
         bmp.resize(width_, height_);
         std::memcpy(bmp.pixels.data(), buffer_.data(), bmp.imageSize());
+        stamp = {++frames_, FrameStamp::Clock::now()};  // a new frame at every snapshot
         return true;
     }
     QDateTime Now() override { return QDateTime::currentDateTime(); }
@@ -76,6 +77,7 @@ class BenchWindow : public SnapshotHost, public InfoSource {
   private:
     QTemporaryDir dir_;
     int width_, height_;
+    std::uint64_t frames_ = 0;
     std::vector<std::uint8_t> buffer_;
 };
 
@@ -126,7 +128,8 @@ void FrameCopy(benchmark::State& state) {
     BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     Bitmap bmp;
     for (auto _ : state) {
-        window.GrabFrame(bmp);
+        FrameStamp stamp;
+        window.GrabFrame(bmp, stamp);
         benchmark::ClobberMemory();
     }
 }
@@ -134,7 +137,8 @@ void FrameCopy(benchmark::State& state) {
 void SaveImage(benchmark::State& state) {
     BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     Bitmap frame;
-    window.GrabFrame(frame);
+    FrameStamp stamp;
+    window.GrabFrame(frame, stamp);
     JpegEncoder encoder;
     BmpToJpeg(frame, 80, encoder);
     encoder.Data();

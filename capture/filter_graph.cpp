@@ -83,6 +83,10 @@ bool FilterGraph::GrabFrame(Bitmap& bmp, const std::uint8_t* buffer, std::size_t
     return grabber_.GrabFrame(bmp, buffer, length);
 }
 
+bool FilterGraph::GrabFrame(Bitmap& bmp, FrameStamp& stamp) const {
+    return grabber_.GrabFrame(bmp, nullptr, 0, &stamp);
+}
+
 void FilterGraph::SetActive(bool active) {
     if (active == Active()) return;
     if (active)

@@ -39,6 +39,9 @@ class FilterGraph {
     // Copies the latest frame, or the given buffer laid out in the connected format, into
     // bmp; false, with bmp untouched, when there is nothing to copy.
     bool GrabFrame(Bitmap& bmp, const std::uint8_t* buffer = nullptr, std::size_t length = 0) const;
+    // The latest frame with its stamp (which frame, when it arrived).
+    bool GrabFrame(Bitmap& bmp, FrameStamp& stamp) const;
+    FrameStamp LatestStamp() const { return grabber_.LatestStamp(); }
 
     PreviewFeed& Preview() { return preview_; }
 

@@ -46,6 +46,7 @@ void SampleGrabber::Release() {
     std::lock_guard lock(frameMutex_);
     std::swap(latest_, oldSample);
     std::swap(caps_, oldCaps);
+    latestStamp_ = FrameStamp{};
     gst_video_info_init(&info_);
 }
 
@@ -78,6 +79,7 @@ void SampleGrabber::deliver(GstSample* sample) {
         }
         info = info_;
         std::swap(latest_, swapped);
+        latestStamp_ = FrameStamp{++received_, FrameStamp::Clock::now()};
     }
     preview_.Push(sample);
     callHandler(sample, info);
@@ -116,15 +118,20 @@ void SampleGrabber::callHandler(GstSample* sample, const GstVideoInfo& info) {
     gst_video_frame_unmap(&frame);
 }
 
-bool SampleGrabber::GrabFrame(Bitmap& bmp, const std::uint8_t* buffer, std::size_t length) const {
+bool SampleGrabber::GrabFrame(Bitmap& bmp, const std::uint8_t* buffer, std::size_t length,
+                              FrameStamp* stamp) const {
     if (buffer && length == 0) return false;
     GstVideoInfo info;
     GstSamplePtr sample;
+    FrameStamp sampleStamp;
     {
         std::lock_guard lock(frameMutex_);
         if (!caps_) return false;
         info = info_;
-        if (!buffer) sample = latest_;
+        if (!buffer) {
+            sample = latest_;
+            sampleStamp = latestStamp_;
+        }
     }
     if (buffer) return CopyPackedFrame(bmp, info.width, info.height, buffer, length);
     if (!sample) return false;
@@ -133,5 +140,11 @@ bool SampleGrabber::GrabFrame(Bitmap& bmp, const std::uint8_t* buffer, std::size
         return false;
     const bool copied = CopyVideoFrame(bmp, frame);
     gst_video_frame_unmap(&frame);
+    if (copied && stamp) *stamp = sampleStamp;
     return copied;
+}
+
+FrameStamp SampleGrabber::LatestStamp() const {
+    std::lock_guard lock(frameMutex_);
+    return latestStamp_;
 }

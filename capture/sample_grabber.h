@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bitmap.h"
+#include "frame_stamp.h"
 #include "gst_handle.h"
 
 #include <gst/app/gstappsink.h>
@@ -33,7 +34,12 @@ class SampleGrabber {
     GstElement* Element() const { return sink_.get(); }
 
     void SetOnBuffer(BufferHandler handler);
-    bool GrabFrame(Bitmap& bmp, const std::uint8_t* buffer, std::size_t length) const;
+    // Copies the given buffer, or without one the latest frame (its stamp into *stamp when
+    // asked for), into bmp; false, with bmp untouched, when there is nothing to copy.
+    bool GrabFrame(Bitmap& bmp, const std::uint8_t* buffer, std::size_t length,
+                   FrameStamp* stamp = nullptr) const;
+    // The latest frame's stamp; sequence 0 when there is none.
+    FrameStamp LatestStamp() const;
 
   private:
     static GstFlowReturn onNewSample(GstAppSink* sink, gpointer self);
@@ -43,9 +49,11 @@ class SampleGrabber {
     PreviewFeed& preview_;
     GstElementPtr sink_;  // UI thread only
 
-    mutable std::mutex frameMutex_;  // guards the three below; held only to swap or copy
+    mutable std::mutex frameMutex_;  // guards the five below; held only to swap or copy
     GstSamplePtr latest_;
-    GstCapsPtr caps_;  // the connected format, known from the first frame on
+    FrameStamp latestStamp_;      // the latest frame's number and arrival time
+    std::uint64_t received_ = 0;  // frames received over the grabber's life
+    GstCapsPtr caps_;             // the connected format, known from the first frame on
     GstVideoInfo info_;
 
     std::mutex handlerMutex_;  // keeps deliveries apart and guards handler_ and packed_

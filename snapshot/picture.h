@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "bitmap.h"
+#include "frame_stamp.h"
 #include "jpeg_encoder.h"
 
 // The main window's picture: the bitmap it shows and the lock that guards it. Frame delivery
@@ -16,4 +17,6 @@ struct Picture {
     // snapshot allocates no frame-sized memory after the first. Only the snapshot touches it,
     // on the user-interface thread; its contents mean nothing between snapshots.
     EncoderMemory spare;
+    // The camera frame that the last snapshot saved; only a newer one is saved again.
+    FrameStamp saved;
 };

@@ -33,8 +33,21 @@ QString saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost
 }
 }  // namespace
 
+QString NoPictureText() { return QStringLiteral("Kamera nedodává obraz"); }
+
 void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
                    const QLocale& locale) {
+    // The grab fills memory of the snapshot's own, outside the picture lock. A frame that was
+    // saved already, or that a lost camera left behind, is no new picture: saving it would
+    // put a new time on an old picture.
+    FrameStamp frame;
+    if (!host.GrabFrame(picture.spare.copy, frame) ||
+        !IsNewFrame(frame, picture.saved, FrameStamp::Clock::now())) {
+        host.SetInfoLabel(NoPictureText());
+        rs.SecondsLeft = static_cast<int>(host.SnapshotInterval() / 1000);
+        host.SetPathLabel(rs.Folder);
+        return;
+    }
     QString imagePath;
     bool hasFrame = false;
     {
@@ -42,14 +55,12 @@ void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         const QString stamp = FormatStampTime(host.Now(), locale);
         host.SetInfoLabel(stamp);
 
-        // The grab fills memory of the snapshot's own, outside the picture lock; under the
-        // lock the new frame and the picture's old one trade places, and the old frame's
-        // memory takes the encoder's copy. The copy's memory returns for the next grab
-        // however the snapshot ends.
-        const bool grabbed = host.GrabFrame(picture.spare.copy);
+        // Under the lock the new frame and the picture's old one trade places, and the old
+        // frame's memory takes the encoder's copy. The copy's memory returns for the next
+        // grab however the snapshot ends.
         {
             std::lock_guard<std::mutex> lock(picture.lock);
-            if (grabbed) std::swap(picture.bitmap, picture.spare.copy);
+            std::swap(picture.bitmap, picture.spare.copy);
             DrawStamp(picture.bitmap, stamp, host.StampDpi());
             encoder.LendMemory(std::move(picture.spare));
             BmpToJpeg(picture.bitmap, 80, encoder);
@@ -60,6 +71,7 @@ void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
 
         hasFrame = !encoder.Picture().empty();
         if (hasFrame) imagePath = saveImages(encoder, rs, host);
+        picture.saved = frame;
     }
     host.SetPathLabel(rs.Folder);
     if (hasFrame) host.ZapisInfo(InfoFolderText(rs.Folder), imagePath);

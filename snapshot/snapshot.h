@@ -13,10 +13,11 @@
 class SnapshotHost {
   public:
     virtual ~SnapshotHost() = default;
-    // Copies the grabber's latest frame into bmp (FilterGraph::GrabFrame(bmp)); false, with bmp
-    // untouched, when there is none. Called without the picture lock held, so the grabber's
-    // lock is never awaited under the picture lock (frame delivery takes them the other way).
-    virtual bool GrabFrame(Bitmap& bmp) = 0;
+    // Copies the camera's latest frame into bmp and tells which frame it was and when it
+    // arrived (FilterGraph::GrabFrame(bmp, stamp)); false, with bmp untouched, when there is
+    // none or the camera is lost. Called without the picture lock held, so the grabber's lock
+    // is never awaited under the picture lock (frame delivery takes them the other way).
+    virtual bool GrabFrame(Bitmap& bmp, FrameStamp& stamp) = 0;
     virtual QDateTime Now() = 0;                         // the clock
     virtual std::uint32_t SnapshotInterval() const = 0;  // Timer1's interval, ms
     virtual void SetInfoLabel(const QString& text) = 0;  // lInfo
@@ -28,17 +29,21 @@ class SnapshotHost {
     virtual int StampDpi() const { return 96; }
 };
 
+// What lInfo shows when a snapshot finds no new frame: the camera is not delivering.
+QString NoPictureText();
+
 // Takes a snapshot: stamps the time (first clock reading) on the latest frame in the picture,
 // encodes it once at quality 80 and saves the single image and/or the archive image (its name
 // from a second clock reading, after the single image's save), restarts the countdown, shows
 // the folder and hands the last saved image to the info writer.
 //
 // The frame is grabbed into a bitmap of the snapshot's own and swapped into the picture under
-// the picture lock, which is held until the encoder has its copy of the stamped picture. When
-// the grab copies nothing the picture's previous frame is stamped again.
+// the picture lock, which is held until the encoder has its copy of the stamped picture.
 //
-// A picture that has never held a frame (0 x 0) is not encoded: no image file is created or
-// replaced and the info writer is not called; the label, countdown and path label change as
+// Only a new frame makes a snapshot: when the grab copies nothing, or its frame is not newer
+// than the one saved last (Picture::saved) or older than kFrameStaleAfter (a camera that is
+// lost or stalled), nothing is stamped, encoded, created or replaced and the info writer is
+// not called; lInfo shows NoPictureText(), and the countdown and the path label change as
 // usual. Errors (EFCreateError "Cannot create file %s" with the name as formed, EJPEG, an
 // EInOutError of a failing write, the info writer's errors) end the snapshot where they arise
 // and pass to the caller; a file that failed to be written stays as it was.

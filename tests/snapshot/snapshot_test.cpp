@@ -133,22 +133,69 @@ TEST_F(SnapshotTest, APictureThatNeverHeldAFrameSavesNothing) {
     w.rs.SecondsLeft = 4;
     snap();
     EXPECT_TRUE(picture.bitmap.empty());
-    EXPECT_EQ(w.infoLabel, "14.3.2008 17:59:34");
+    EXPECT_EQ(w.infoLabel, "Kamera nedodává obraz");
     EXPECT_EQ(w.rs.SecondsLeft, 15);
     EXPECT_EQ(w.pathLabel, dir.path());
     EXPECT_EQ(w.infoCalls, 0);
+    EXPECT_EQ(w.clockReads, 0);
     EXPECT_EQ(FolderEntries(dir.path()), QStringList({"stary"}));
 }
 
-TEST_F(SnapshotTest, NoNewFrameStampsThePreviousOneAgain) {
-    snap();
-    w.frameReady = false;
-    w.readings = {QDateTime(QDate(2008, 3, 5), QTime(8, 4, 9))};
-    snap();
-    // the new, narrower box over the old one: the old box's right end stays
-    const Bitmap expected = stamped(stamped(w.frame), "5.3.2008 8:04:09");
-    EXPECT_EQ(picture.bitmap.pixels, expected.pixels);
-    EXPECT_EQ(ReadAll(file("obrazek.jpg")), CjpegOf(expected, dir.path()));
+// A camera that stopped delivering leaves its last frame in the grabber, or none: that is no
+// new picture. Nothing is stamped or written, the countdown restarts, and the next new frame
+// is saved as usual.
+TEST_F(SnapshotTest, NoNewFrameSavesNothingAndTheNextNewFrameIsSaved) {
+    struct Case {
+        const char* what;
+        std::function<void(TestWindow&)> stall;
+    };
+    const Case cases[] = {
+        {"no frame", [](TestWindow& t) { t.frameReady = false; }},
+        {"the frame saved last", [](TestWindow& t) { t.sameFrame = true; }},
+        {"a new frame, but stale", [](TestWindow& t) { t.frameAge = std::chrono::seconds(3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWindow t;
+        Picture pic;
+        auto snapNow = [&] { SnapShotClick(pic, t.rs, t, t.locale); };
+        t.rs.Folder = dir.path();
+        t.rs.BaseName = "obrazek";
+        t.rs.SingleImage = true;
+        t.rs.Archive = true;
+        t.frame = PatternBitmap(160, 120, 1);
+        t.frameReady = true;
+        t.readings = {kStampTime, kStampTime.addSecs(1), kStampTime.addSecs(2)};
+        snapNow();
+        const QStringList files = FolderEntries(dir.path());
+        const QByteArray single = ReadAll(file("obrazek.jpg"));
+        const QByteArray info = ReadAll(file("zornik.xml"));
+        const Bitmap shown = pic.bitmap;
+
+        c.stall(t);
+        t.frame = PatternBitmap(160, 120, 2);
+        t.rs.SecondsLeft = -3;
+        t.pathLabel.clear();
+        snapNow();
+        EXPECT_EQ(t.infoLabel, "Kamera nedodává obraz");
+        EXPECT_EQ(t.rs.SecondsLeft, 15);
+        EXPECT_EQ(t.pathLabel, dir.path());
+        EXPECT_EQ(pic.bitmap.pixels, shown.pixels);
+        EXPECT_EQ(FolderEntries(dir.path()), files);
+        EXPECT_EQ(ReadAll(file("obrazek.jpg")), single);
+        EXPECT_EQ(ReadAll(file("zornik.xml")), info);
+        EXPECT_EQ(t.infoCalls, 1);
+
+        t.frameReady = true;
+        t.sameFrame = false;
+        t.frameAge = {};
+        t.frame = PatternBitmap(160, 120, 3);
+        snapNow();
+        EXPECT_EQ(t.infoCalls, 2);
+        EXPECT_EQ(ReadAll(file("obrazek.jpg")),
+                  CjpegOf(stamped(t.frame, "14.3.2008 17:59:36"), dir.path()));
+        for (const QString& name : FolderEntries(dir.path())) QFile::remove(file(name));
+    }
 }
 
 TEST_F(SnapshotTest, FailedSaveEndsTheSnapshotAndKeepsThePreviousImage) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QStringList>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -23,6 +24,10 @@ class TestWindow : public SnapshotHost, public InfoSource {
     bool frameReady = false;
     Bitmap frame;
     std::function<void(Bitmap&)> grab;  // replaces the plain grab when set
+    // Every grab hands out the next frame number, arrived frameAge ago, unless sameFrame.
+    std::uint64_t frameNumber = 0;
+    bool sameFrame = false;
+    std::chrono::milliseconds frameAge{0};
 
     std::deque<QDateTime> readings;  // each clock reading takes the next; the last one stays
     std::function<void()> onClockRead;
@@ -33,13 +38,15 @@ class TestWindow : public SnapshotHost, public InfoSource {
     int infoCalls = 0;
     QString infoFolderText, infoImagePath;
 
-    bool GrabFrame(Bitmap& bmp) override {
-        if (grab) {
+    bool GrabFrame(Bitmap& bmp, FrameStamp& stamp) override {
+        if (grab)
             grab(bmp);
-            return true;
-        }
-        if (!frameReady) return false;
-        bmp = frame;
+        else if (frameReady)
+            bmp = frame;
+        else
+            return false;
+        if (!sameFrame) ++frameNumber;
+        stamp = {frameNumber, FrameStamp::Clock::now() - frameAge};
         return true;
     }
     QDateTime Now() override {
