@@ -8,5 +8,6 @@ QString MissingDisplayMessage() {
         return QString();
     return QStringLiteral(
         "Zornik needs a display: no DISPLAY or WAYLAND_DISPLAY is set.\n"
-        "Run it in a desktop session, under xvfb-run, or with QT_QPA_PLATFORM=offscreen.");
+        "Run it in a desktop session, under xvfb-run, or with QT_QPA_PLATFORM=offscreen;\n"
+        "without a window: zornik --headless");
 }

@@ -1,5 +1,6 @@
 #include "error_reporter.h"
 
+#include <QDateTime>
 #include <QMessageBox>
 #include <cstdio>
 
@@ -14,13 +15,9 @@ QString ErrorReporter::MessageOf(std::exception_ptr failure) {
 }
 
 void ErrorReporter::Report(const QString& message) {
-    std::fprintf(stderr, "Zornik: %s\n", message.toLocal8Bit().constData());
-    std::fflush(stderr);
-    if (sink_) {
-        sink_(message);
-        return;
-    }
-    if (unattended_ || openBox_) return;
+    if (headless_ && !failures_.Failed(message)) return;
+    Note(message);
+    if (sink_ || unattended_ || openBox_) return;
 
     // A window that is not shown yet (its creation failed) gets no box of its own: that would
     // create its native window before it is placed.
@@ -30,6 +27,26 @@ void ErrorReporter::Report(const QString& message) {
     openBox_ = &box;
     box.exec();
     openBox_ = nullptr;
+}
+
+void ErrorReporter::Note(const QString& message) {
+    if (headless_) {
+        // One line each, with its time, for a log read long after.
+        QString line = message;
+        line.replace(u'\n', u' ');
+        std::fprintf(stderr, "%s Zornik: %s\n",
+                     qPrintable(QDateTime::currentDateTime().toString(Qt::ISODateWithMs)),
+                     line.toLocal8Bit().constData());
+    } else {
+        std::fprintf(stderr, "Zornik: %s\n", message.toLocal8Bit().constData());
+    }
+    std::fflush(stderr);
+    if (sink_) sink_(message);
+}
+
+void ErrorReporter::SetHeadless() {
+    headless_ = true;
+    SetUnattended();
 }
 
 void ErrorReporter::SetUnattended() {

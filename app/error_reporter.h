@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+#include "repeated_failure.h"
+
 class QMessageBox;
 
 // Every window handler runs through Run(): an exception that escapes the handler ends it
@@ -38,7 +40,23 @@ class ErrorReporter {
         }
     }
 
+    // For the handler that runs again and again (the snapshot timer's tick). Without a
+    // display, a failing condition is written when it starts and once this handler succeeds
+    // again, instead of at every run.
+    template <class Handler>
+    bool RunRepeated(Handler&& handler) noexcept {
+        if (!Run(std::forward<Handler>(handler))) return false;
+        if (headless_)
+            for (const QString& line : failures_.Succeeded()) Note(line);
+        return true;
+    }
+
     void Report(const QString& message);
+    // Standard error (with its time when headless) and the sink; never a box.
+    void Note(const QString& message);
+
+    // No display: never a box, and every message is one line with its time on standard error.
+    void SetHeadless();
 
     void SetBoxParent(QWidget* parent) { boxParent_ = parent; }
     // Messages go to the sink in place of a box (tests record them this way).
@@ -55,4 +73,6 @@ class ErrorReporter {
     QPointer<QMessageBox> openBox_;
     Sink sink_;
     bool unattended_ = false;
+    bool headless_ = false;
+    RepeatedFailures failures_;  // without a display only
 };

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include "capture_system.h"
+#include "command_line.h"
 #include "display_check.h"
 #include "error_reporter.h"
+#include "log_categories.h"
 #include "settings_path.h"
 #include "termination_signal.h"
 #include "video_form.h"
@@ -15,25 +17,62 @@ namespace {
 // Once the end is asked for, nothing may keep the program alive for long: should closing hang
 // (a camera that does not stop), the alarm's default action ends the process.
 constexpr unsigned EndDeadlineSeconds = 10;
+
+QStringList Arguments(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    const QString noDisplay = MissingDisplayMessage();
-    if (!noDisplay.isEmpty()) {
-        std::fprintf(stderr, "%s\n", noDisplay.toLocal8Bit().constData());
-        return 1;
+    const CommandLine command = ParseCommandLine(Arguments(argc, argv));
+    switch (command.action) {
+        case CommandLine::Action::Help:
+        case CommandLine::Action::Version:
+            std::fputs(command.text.toLocal8Bit().constData(), stdout);
+            return 0;
+        case CommandLine::Action::Usage:
+            std::fputs(command.text.toLocal8Bit().constData(), stderr);
+            return UsageExitStatus;
+        case CommandLine::Action::Run:
+            break;
     }
+
+    if (command.headless) {
+        // The same program without a window: Qt's offscreen platform needs no display, and the
+        // window is never shown.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        const QString noDisplay = MissingDisplayMessage();
+        if (!noDisplay.isEmpty()) {
+            std::fprintf(stderr, "%s\n", noDisplay.toLocal8Bit().constData());
+            return 1;
+        }
+    }
+    // Diagnostics carry their time and category unless the user set a pattern of their own.
+    if (qEnvironmentVariableIsEmpty("QT_MESSAGE_PATTERN"))
+        qSetMessagePattern(
+            QStringLiteral("%{time yyyy-MM-ddThh:mm:ss.zzz} %{category}: %{message}"));
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zornik"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zornik"));
+    QApplication::setApplicationVersion(QStringLiteral(ZORNIK_VERSION));
+
+    const QString settingsFile = SettingsFile(command.settingsFile);
+    qCInfo(lcApp) << "Zornik" << ZORNIK_VERSION
+                  << (command.headless ? "headless" : "with a window");
+    qCInfo(lcSettings) << "Settings file:" << settingsFile;
 
     ErrorReporter reporter;
+    if (command.headless) reporter.SetHeadless();
     std::unique_ptr<TVideoForm> form;
     bool endRequested = false;
     auto endSession = [&] {
         if (endRequested) return;
         endRequested = true;
+        qCInfo(lcApp) << "Ending";
         alarm(EndDeadlineSeconds);
         // While the window is still being created (a box of a creation step may be waiting),
         // only the box can be closed here; the rest follows once the window exists.
@@ -47,7 +86,7 @@ int main(int argc, char** argv) {
 
     if (!reporter.Run([&] {
             InitCapture();
-            form = std::make_unique<TVideoForm>(reporter, ExecutableDir());
+            form = std::make_unique<TVideoForm>(reporter, settingsFile);
         }))
         return 1;
     if (endRequested) {
@@ -61,7 +100,7 @@ int main(int argc, char** argv) {
         }
     });
 
-    form->show();
+    if (!command.headless) form->show();
     const int status = QApplication::exec();
     form.reset();
     return status;

@@ -33,10 +33,12 @@ TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
 
 TerminationSignal::~TerminationSignal() {
     signal(SIGTERM, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
     g_writeFd = -1;
     close(fds_[0]);
     close(fds_[1]);

@@ -4,7 +4,8 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM (the end of the user's log-on, a service manager's stop) into a Qt signal on
+// Turns SIGTERM (the end of the user's log-on, a service manager's stop) and SIGINT (Ctrl+C)
+// into a Qt signal on
 // the user-interface thread: the handler only writes a byte into a pipe, which a socket
 // notifier reads in the event loop. One instance per process.
 class TerminationSignal : public QObject {

@@ -21,8 +21,8 @@
 #include "setting_dialog.h"
 #include "system_menu.h"
 
-TVideoForm::TVideoForm(ErrorReporter& reporter, QString iniDir, QWidget* parent)
-    : QWidget(parent), reporter_(reporter), iniDir_(std::move(iniDir)) {
+TVideoForm::TVideoForm(ErrorReporter& reporter, QString iniFile, QWidget* parent)
+    : QWidget(parent), reporter_(reporter), iniFile_(std::move(iniFile)) {
     BuildControls();
     timer1_ = new SnapshotTimer(this);
     timer2_ = new QTimer(this);
@@ -47,7 +47,8 @@ void TVideoForm::WireEvents() {
     connect(snapShot_, &QPushButton::clicked, this, handle(&TVideoForm::SnapShotClick));
     connect(btnOn_, &QPushButton::clicked, this, handle(&TVideoForm::btnOnClick));
     connect(btnOff_, &QPushButton::clicked, this, handle(&TVideoForm::btnOffClick));
-    connect(timer1_, &SnapshotTimer::timeout, this, handle(&TVideoForm::Timer1Timer));
+    connect(timer1_, &SnapshotTimer::timeout, this,
+            [this] { reporter_.RunRepeated([this] { Timer1Timer(); }); });
     connect(timer2_, &QTimer::timeout, this, handle(&TVideoForm::Timer2Timer));
     connect(callBack_, &QCheckBox::toggled, this, [this](bool on) { online_.store(on); });
     connect(&pictureChanged_, &CoalescedNotifier::fired, image_, qOverload<>(&QWidget::update));
@@ -62,11 +63,8 @@ void TVideoForm::WireEvents() {
     });
 }
 
-QString TVideoForm::SettingsReadFile() const { return iniDir_ + QStringLiteral("/setting.ini"); }
-QString TVideoForm::SettingsWriteFile() const { return iniDir_ + QStringLiteral("/Setting.ini"); }
-
 void TVideoForm::FormCreate() {
-    Nacti(SettingsReadFile(), rs_, *this);
+    Nacti(iniFile_, rs_, *this);
     settingsItem_ = true;  // the separator and "Nastaveni" join the system menu
     devices_ = std::make_unique<DeviceList>();
     if (devices_->Count() > 0) StartCamera();
@@ -129,7 +127,7 @@ void TVideoForm::SysMenuCommand(unsigned commandId) {
     if (commandId == SettingsMenuId) {
         std::exception_ptr failure;
         try {
-            TfrmSet dialog(this, iniDir_);
+            TfrmSet dialog(this, iniFile_);
             // The dialog's failures follow the window's rules for messages.
             dialog.SetErrorSink(
                 [this](const std::exception& e) { reporter_.Report(QString::fromUtf8(e.what())); });
@@ -137,7 +135,7 @@ void TVideoForm::SysMenuCommand(unsigned commandId) {
         } catch (...) {
             failure = std::current_exception();
         }
-        Nacti(SettingsReadFile(), rs_, *this);
+        Nacti(iniFile_, rs_, *this);
         if (failure) std::rethrow_exception(failure);
     }
     DefaultSysCommand(commandId);
@@ -167,7 +165,7 @@ void TVideoForm::FormCloseQuery(bool& canClose) {
     devices_.reset();
     filterGraph_.StopPreview();
     videoWindow_->update();
-    IniFile ini(SettingsWriteFile());
+    IniFile ini(iniFile_);
     ini.WriteInteger(QStringLiteral("APP"), QStringLiteral("windows_top"), y());
     ini.WriteInteger(QStringLiteral("APP"), QStringLiteral("windows_left"), x());
     ini.UpdateFile();

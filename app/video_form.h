@@ -33,8 +33,8 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     Q_OBJECT
   public:
     // Builds the controls, then runs FormCreate; a failure there is reported and the window
-    // is created all the same. iniDir is the folder of the settings file.
-    TVideoForm(ErrorReporter& reporter, QString iniDir, QWidget* parent = nullptr);
+    // is created all the same. iniFile is the settings file (SettingsFile()).
+    TVideoForm(ErrorReporter& reporter, QString iniFile, QWidget* parent = nullptr);
     ~TVideoForm() override;
 
     void FormCreate();
@@ -90,14 +90,12 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void WireEvents();
     void DefaultSysCommand(unsigned commandId);
     void SetInfoTimerText(const QString& text);
-    QString SettingsReadFile() const;
-    QString SettingsWriteFile() const;
 
     // The countdown label's laid-out width; like the original label it grows with its text.
     static constexpr int InfoTimerWidth = 50;
 
     ErrorReporter& reporter_;
-    const QString iniDir_;
+    const QString iniFile_;
     const QLocale locale_ = QLocale::system();
 
     RuntimeSettings rs_;

@@ -3,6 +3,7 @@
 #include "capture_system.h"
 #include "device_list.h"
 #include "errors.h"
+#include "log_categories.h"
 
 #include <QElapsedTimer>
 #include <QtGlobal>
@@ -72,6 +73,20 @@ void FilterGraph::StartPreview(const DeviceList* devices, int index) {
     if (!source_) throw EIntfCastError();
     render();
     RunGraph();
+    logStart();
+}
+
+void FilterGraph::logStart() const {
+    if (!lcCapture().isInfoEnabled()) return;
+    const std::unique_ptr<gchar, GFreeDeleter> name(gst_device_get_display_name(device_.get()));
+    GstHandle<GstPad> pad =
+        GstHandle<GstPad>::adopt(gst_element_get_static_pad(source_.get(), "src"));
+    const GstCapsPtr caps =
+        pad ? GstCapsPtr::adopt(gst_pad_get_current_caps(pad.get())) : GstCapsPtr();
+    const std::unique_ptr<gchar, GFreeDeleter> format(caps ? gst_caps_to_string(caps.get())
+                                                           : nullptr);
+    qCInfo(lcCapture).noquote() << "Camera" << name.get() << "started, format"
+                                << (format ? format.get() : "not negotiated yet");
 }
 
 void FilterGraph::StopPreview() {

@@ -65,6 +65,7 @@ class FilterGraph {
     void activate();
     void deactivate();
     void render();
+    void logStart() const;  // the camera and its negotiated format, for the log
     BusError takeBusError();
 
     PreviewFeed preview_;

@@ -5,6 +5,7 @@
 #include "int_syntax.h"
 #include "settings_path.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -65,6 +66,8 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     }
     // Written beside the old file and renamed over it (keeping its permissions), so a
     // crash or a full disk leaves the old file whole.
+    // A file of its own in the user's configuration folder comes with its folder.
+    if (existing.isEmpty()) QDir().mkpath(QFileInfo(target).absolutePath());
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) throw EIniFileException(path_);
     const QByteArray updated = ini::WithValue(text, section, key, value);

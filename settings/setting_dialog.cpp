@@ -75,7 +75,7 @@ void SelectLine(QListWidget* list, int index) {
 
 }  // namespace
 
-TfrmSet::TfrmSet(QWidget* owner, QString iniDir) : QDialog(owner), iniDir_(std::move(iniDir)) {
+TfrmSet::TfrmSet(QWidget* owner, QString iniFile) : QDialog(owner), iniFile_(std::move(iniFile)) {
     BuildControls();
     try {
         FormCreate();
@@ -199,7 +199,7 @@ void TfrmSet::FormCreate() {
 }
 
 void TfrmSet::Nacti() {
-    const IniFile ini(iniDir_ + QStringLiteral("/setting.ini"));
+    const IniFile ini(iniFile_);
     ePath->setText(ini.ReadString("SNIMKY", "Cesta", ""));
     eName->setText(ini.ReadString("SNIMKY", "Jmeno", "obrazek"));
     eInterval->setText(ini.ReadString("SNIMKY", "Interval", "15"));
@@ -263,7 +263,7 @@ void TfrmSet::Startup() {
 }
 
 void TfrmSet::Uloz() {
-    IniFile ini(iniDir_ + QStringLiteral("/Setting.ini"));
+    IniFile ini(iniFile_);
     ini.WriteString("SNIMKY", "Cesta", ePath->text());
     ini.WriteString("SNIMKY", "Jmeno", eName->text());
     ini.WriteString("SNIMKY", "Interval", eInterval->text());

@@ -28,8 +28,8 @@ class TfrmSet : public QDialog {
   public:
     using ErrorSink = std::function<void(const std::exception&)>;
 
-    // iniDir: the folder of the settings file (the executable's folder in the program).
-    explicit TfrmSet(QWidget* owner, QString iniDir = ExecutableDir());
+    // iniFile: the settings file (SettingsFile(), the program's choice, by default).
+    explicit TfrmSet(QWidget* owner, QString iniFile = SettingsFile());
     ~TfrmSet() override;
 
     // Replaces where handler failures are shown. A failure while the dialog was being created
@@ -78,7 +78,7 @@ class TfrmSet : public QDialog {
     void Run(const std::function<void()>& handler);  // a control's handler, failures to the sink
     void Report(const std::exception& error);
 
-    QString iniDir_;
+    QString iniFile_;
     std::unique_ptr<DeviceList> devices_;
     ErrorSink sink_;
     std::exception_ptr creationError_;

@@ -3,15 +3,31 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
+#include <unistd.h>
 
 QString ExecutableDir() {
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
 
-QString SettingsReadPath() { return ExecutableDir() + QStringLiteral("/setting.ini"); }
+QString SettingsFile(const QString& explicitFile, const QString& programDir,
+                     const QString& configHome) {
+    if (!explicitFile.isEmpty()) return QFileInfo(explicitFile).absoluteFilePath();
+    const QString beside = programDir + QStringLiteral("/Setting.ini");
+    const QString existing = FindFileIgnoringCase(beside);
+    if (!existing.isEmpty()) return existing;
+    // access() asks the kernel, so a read-only mount refuses as well as the permission bits.
+    if (access(QFile::encodeName(programDir).constData(), W_OK) == 0) return beside;
+    return configHome + QStringLiteral("/zornik/setting.ini");
+}
 
-QString SettingsWritePath() { return ExecutableDir() + QStringLiteral("/Setting.ini"); }
+QString SettingsFile(const QString& explicitFile) {
+    // Qt's answer follows the XDG rules: $XDG_CONFIG_HOME when set, else ~/.config.
+    const QString configHome =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return SettingsFile(explicitFile, ExecutableDir(), configHome);
+}
 
 QString FindFileIgnoringCase(const QString& path) {
     const QFileInfo info(path);

@@ -12,7 +12,7 @@ ZORNIK_TEST_PACKAGES=(
     "${ZORNIK_RUN_PACKAGES[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    libjpeg-turbo-progs desktop-file-utils
+    libjpeg-turbo-progs desktop-file-utils appstream systemd dpkg-dev file
     xvfb xauth
 )
 

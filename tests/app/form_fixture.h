@@ -72,7 +72,8 @@ class FormTest : public ::testing::Test {
     }
 
     TVideoForm& Create() {
-        form_ = std::make_unique<TVideoForm>(reporter_, ProgramDir());
+        form_ =
+            std::make_unique<TVideoForm>(reporter_, ProgramDir() + QStringLiteral("/Setting.ini"));
         return *form_;
     }
     template <class W = QWidget>

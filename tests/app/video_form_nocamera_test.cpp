@@ -57,7 +57,8 @@ TEST_F(NoCameraForm, CloseWithAFailingPositionWriteStillCloses) {
     QFile notAFolder(ProgramDir() + QStringLiteral("/program"));
     ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
     notAFolder.close();
-    form_ = std::make_unique<TVideoForm>(reporter_, notAFolder.fileName());
+    form_ = std::make_unique<TVideoForm>(reporter_,
+                                         notAFolder.fileName() + QStringLiteral("/Setting.ini"));
     form_->show();
     messages_.clear();
     EXPECT_TRUE(form_->close());

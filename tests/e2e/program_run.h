@@ -44,15 +44,17 @@ class ProgramRun {
                const QProcessEnvironment& extra = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("ZORNIK_TEST_CAMERA"), QStringLiteral("1"));
-        env.remove(QStringLiteral("DISPLAY"));
-        env.insert(extra);
-        process_.setProcessEnvironment(env);
-        process_.setWorkingDirectory(temp_.path());
-        process_.start(program, args);
-        process_.waitForStarted(10000);
+        StartIn(env, program, args, extra);
     }
     void Start() { Start(ExePath()); }
+    // The same with no display variable at all (--headless runs).
+    void StartWithoutDisplay(const QString& program, const QStringList& args,
+                             const QProcessEnvironment& extra = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        StartIn(env, program, args, extra);
+    }
 
     // Runs the event-less wait loop, collecting standard error.
     bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 60000) {
@@ -81,6 +83,17 @@ class ProgramRun {
     QProcess& Process() { return process_; }
 
   private:
+    void StartIn(QProcessEnvironment env, const QString& program, const QStringList& args,
+                 const QProcessEnvironment& extra) {
+        env.insert(QStringLiteral("ZORNIK_TEST_CAMERA"), QStringLiteral("1"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.insert(extra);
+        process_.setProcessEnvironment(env);
+        process_.setWorkingDirectory(temp_.path());
+        process_.start(program, args);
+        process_.waitForStarted(10000);
+    }
+
     void CollectErrors() { errors_ += QString::fromLocal8Bit(process_.readAllStandardError()); }
 
     QTemporaryDir temp_;

@@ -28,7 +28,7 @@ class DialogTest : public ::testing::Test {
     void TearDown() override { qputenv("XDG_CONFIG_HOME", savedConfig); }
 
     std::unique_ptr<TfrmSet> Open() {
-        auto dialog = std::make_unique<TfrmSet>(nullptr, iniDir.path());
+        auto dialog = std::make_unique<TfrmSet>(nullptr, iniDir.filePath("Setting.ini"));
         dialog->SetErrorSink(
             [this](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
         return dialog;

@@ -287,12 +287,38 @@ TEST_F(IniFileTest, AWriteIntoAWriteProtectedFolderIsRefused) {
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("k"), 0), 1);
 }
 
-TEST(SettingsPath, BesideTheExecutable) {
-    const QString dir = ExecutableDir();
-    EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/settings_tests")).isExecutable())
-        << dir.toStdString();
-    EXPECT_EQ(SettingsReadPath(), dir + QStringLiteral("/setting.ini"));
-    EXPECT_EQ(SettingsWritePath(), dir + QStringLiteral("/Setting.ini"));
+TEST_F(IniFileTest, TheFirstWriteCreatesTheFileWithItsFolders) {
+    const QString file = path(QStringLiteral("config/zornik/setting.ini"));
+    IniFile ini(file);
+    ini.WriteInteger(QStringLiteral("APP"), QStringLiteral("windows_top"), 7);
+    EXPECT_EQ(IniFile(file).ReadInteger(QStringLiteral("APP"), QStringLiteral("windows_top"), 0),
+              7);
+}
+
+// Where the settings live: the named file, else beside the program when its folder holds one
+// or can be written, else in the user's configuration folder. (A folder that the program can
+// not write is met as a real read-only program folder in the end-to-end tests; here a folder
+// that does not exist stands in for it, since root writes into any folder.)
+TEST(SettingsPath, TheNamedFileThenBesideTheProgramThenTheConfigFolder) {
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString config = dir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(program));
+    const QString missing = dir.filePath(QStringLiteral("gone"));
+
+    EXPECT_EQ(SettingsFile(QStringLiteral("cam1.ini"), program, config),
+              QDir::current().absoluteFilePath(QStringLiteral("cam1.ini")));
+    EXPECT_EQ(SettingsFile(dir.filePath("x/a.ini"), missing, config), dir.filePath("x/a.ini"));
+    EXPECT_EQ(SettingsFile({}, program, config), program + QStringLiteral("/Setting.ini"));
+    EXPECT_EQ(SettingsFile({}, missing, config), config + QStringLiteral("/zornik/setting.ini"));
+    QFile existing(program + QStringLiteral("/SETTING.ini"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    EXPECT_EQ(SettingsFile({}, program, config), existing.fileName());
+
+    // The program's own: beside the test executable, whose folder the tests can write.
+    EXPECT_TRUE(QFileInfo(ExecutableDir() + QStringLiteral("/settings_tests")).isExecutable())
+        << ExecutableDir().toStdString();
+    EXPECT_EQ(SettingsFile(), ExecutableDir() + QStringLiteral("/Setting.ini"));
 }
 
 }  // namespace

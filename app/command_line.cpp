@@ -1,0 +1,59 @@
+#include "command_line.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+CommandLine ParseCommandLine(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Zornik takes a camera's picture at a fixed interval, stamps the date and time into it\n"
+        "and saves it as a JPEG image (a fixed name, an archive, or both) with an info file."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption settings(
+        QStringLiteral("settings"),
+        QStringLiteral("Use FILE as the settings file (one per camera for several instances)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption headless(
+        QStringLiteral("headless"),
+        QStringLiteral("Run without a window or a display: take the snapshots as set, write "
+                       "errors to standard error, end on SIGTERM or SIGINT."));
+    parser.addOption(settings);
+    parser.addOption(headless);
+
+    CommandLine result;
+    const QString usage =
+        QStringLiteral("Usage: %1 [--settings FILE] [--headless]\n")
+            .arg(args.isEmpty() ? QStringLiteral("zornik") : QFileInfo(args.first()).fileName());
+    // Without an application object the help names no program; it is put in here.
+    const QString helpText = usage + parser.helpText().section(u'\n', 1);
+    if (!parser.parse(args) || !parser.positionalArguments().isEmpty()) {
+        result.action = CommandLine::Action::Usage;
+        const QString why = parser.errorText().isEmpty()
+                                ? QStringLiteral("Unexpected argument: %1")
+                                      .arg(parser.positionalArguments().join(u' '))
+                                : parser.errorText();
+        result.text = why + u'\n' + helpText;
+        return result;
+    }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        result.action = CommandLine::Action::Help;
+        result.text = helpText;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.action = CommandLine::Action::Version;
+        result.text = QStringLiteral("zornik %1\n").arg(QStringLiteral(ZORNIK_VERSION));
+        return result;
+    }
+    if (parser.isSet(settings)) {
+        result.settingsFile = parser.value(settings);
+        if (result.settingsFile.isEmpty()) {
+            result.action = CommandLine::Action::Usage;
+            result.text = QStringLiteral("--settings needs a file name\n") + helpText;
+            return result;
+        }
+    }
+    result.headless = parser.isSet(headless);
+    return result;
+}

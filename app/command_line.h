@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asks for. Parsed before the application object exists, so --help,
+// --version and a wrong option need neither a display nor any file.
+struct CommandLine {
+    enum class Action { Run, Help, Version, Usage };
+    Action action = Action::Run;
+    QString settingsFile;  // --settings FILE; empty: the program finds its own
+    bool headless = false;
+    QString text;  // what Help and Version print on standard output, Usage on standard error
+};
+
+// args as in argv, the program's name first.
+CommandLine ParseCommandLine(const QStringList& args);
+
+// The status a command line that is not understood ends the program with.
+constexpr int UsageExitStatus = 2;

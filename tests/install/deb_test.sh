@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The Debian package made by CPack: its dependencies (from the libraries, plus the GStreamer
+# plugins and the stamp's font), its contents (the install target under /usr), and the
+# program taken out of it answering --version.
+# Usage: deb_test.sh BUILD_DIR APP_ID VERSION
+source "$(dirname "$0")/check.sh"
+build=$1 id=$2 version=$3
+scratch
+
+(cd "$build" && cpack -G DEB -B "$SCRATCH/out" >"$SCRATCH/cpack.log" 2>&1) || {
+    cat "$SCRATCH/cpack.log" >&2
+    fail "cpack failed"
+}
+deb=$(ls "$SCRATCH"/out/zornik_"$version"_*.deb) || fail "no package made"
+
+info=$(dpkg-deb -I "$deb")
+depends=$(dpkg-deb -f "$deb" Depends)
+for wanted in libqt6widgets6 libqt6gui6 libqt6core6 libgstreamer1.0-0 libgstreamer-plugins-base1.0-0 \
+    libjpeg62-turbo gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core; do
+    expect_contains Depends "$depends" "$wanted"
+done
+expect_contains "package info" "$info" "Package: zornik"
+expect_contains "package info" "$info" "Version: $version"
+
+contents=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/zornik ./usr/share/applications/$id.desktop \
+    ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/metainfo/$id.metainfo.xml \
+    ./usr/share/man/man1/zornik.1 ./usr/lib/systemd/user/zornik.service \
+    ./usr/lib/systemd/user/zornik@.service; do
+    expect_contains contents "$contents" " $path"
+done
+
+# Every dependency is a package this system's archive knows (nothing is installed).
+apt-get install --simulate --no-install-recommends "$deb" >"$SCRATCH/apt.log" 2>&1 || {
+    cat "$SCRATCH/apt.log" >&2
+    fail "the package's dependencies cannot be met"
+}
+
+dpkg -x "$deb" "$SCRATCH/root"
+expect_contains zornik.service "$(cat "$SCRATCH/root/usr/lib/systemd/user/zornik.service")" \
+    "ExecStart=/usr/bin/zornik --headless"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$SCRATCH/home" \
+    "$SCRATCH/root/usr/bin/zornik" --version)
+[ "$out" = "zornik $version" ] || fail "--version printed '$out'"
+echo "package $(basename "$deb") holds the install target; its program answers"
