@@ -4,10 +4,12 @@
 #include "capture_system.h"
 #include "click_list_box.h"
 #include "device_list.h"
+#include "errors.h"
 #include "folder_picker.h"
 #include "errors.h"
 #include "format_list.h"
 #include "ini_file.h"
+#include "runtime_settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -207,10 +209,12 @@ void TfrmSet::Nacti() {
     brSerie->setChecked(ini.ReadBool("SNIMKY", "SerieSnimku", false));
     cbRun->setChecked(ini.ReadBool("APP", "SpoutetPriStartu", false));
     cbOnTop->setChecked(ini.ReadBool("APP", "VzdyNaVrchu", false));
-    SelectLine(VideoCapFilters, ini.ReadInteger("KAMERA", "Index", 0));
+    loadedIndex_ = ini.ReadInteger("KAMERA", "Index", 0);
+    SelectLine(VideoCapFilters, loadedIndex_);
     // The stored camera's formats with the stored one selected: the choice is shown, and OK
     // keeps it instead of writing "no format".
     ListStoredCameraFormats();
+    loadedFilter_ = ini.ReadInteger("KAMERA", "Filter", -1);
     SelectLine(VideoFormats, ini.ReadInteger("KAMERA", "Filter", 0));
 }
 
@@ -250,6 +254,16 @@ void TfrmSet::Button3Click() {
 }
 
 void TfrmSet::Button2Click() {
+    // A stored interval that is no number would keep the main window from loading its
+    // settings at the next start: it is refused here, before anything is written.
+    if (!IsIntervalText(eInterval->text())) {
+        eInterval->setFocus();
+        eInterval->selectAll();
+        throw ZornikError(QStringLiteral("Interval musí být celé číslo sekund od 0 do %1, "
+                                         "„%2“ jím není.")
+                              .arg(kMaxIntervalSeconds)
+                              .arg(eInterval->text()));
+    }
     Startup();
     Uloz();
     reject();  // every way of closing ends with the cancel result; nobody reads it
@@ -271,8 +285,11 @@ void TfrmSet::Uloz() {
     ini.WriteBool("SNIMKY", "SerieSnimku", brSerie->isChecked());
     ini.WriteBool("APP", "SpoutetPriStartu", cbRun->isChecked());
     ini.WriteBool("APP", "VzdyNaVrchu", cbOnTop->isChecked());
-    ini.WriteInteger("KAMERA", "Index", VideoCapFilters->SelectedLine());
-    ini.WriteInteger("KAMERA", "Filter", VideoFormats->SelectedLine());
+    // A camera that is not listed now (unplugged) stays the chosen one, with its format.
+    const int camera = VideoCapFilters->SelectedLine();
+    ini.WriteInteger("KAMERA", "Index", camera >= 0 ? camera : loadedIndex_);
+    ini.WriteInteger("KAMERA", "Filter",
+                     camera >= 0 ? VideoFormats->SelectedLine() : loadedFilter_);
     ini.UpdateFile();
 }
 

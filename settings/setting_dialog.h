@@ -82,4 +82,6 @@ class TfrmSet : public QDialog {
     std::unique_ptr<DeviceList> devices_;
     ErrorSink sink_;
     std::exception_ptr creationError_;
+    int loadedIndex_ = 0;    // the camera position as loaded, kept when no line is selected
+    int loadedFilter_ = -1;  // its format line as loaded, kept with it
 };
