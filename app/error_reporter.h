@@ -42,9 +42,10 @@ class ErrorReporter {
 
     // For the handler that runs again and again (the snapshot timer's tick). Without a
     // display, a failing condition is written when it starts and once this handler succeeds
-    // again, instead of at every run.
+    // again without reporting it, instead of at every run.
     template <class Handler>
     bool RunRepeated(Handler&& handler) noexcept {
+        failures_.BeginRun();
         if (!Run(std::forward<Handler>(handler))) return false;
         if (headless_)
             for (const QString& line : failures_.Succeeded()) Note(line);
@@ -64,6 +65,7 @@ class ErrorReporter {
     // Nobody is there to answer: no box from now on, and the open one is closed.
     void SetUnattended();
     bool Unattended() const { return unattended_; }
+    bool Headless() const { return headless_; }
     bool BoxOpen() const { return !openBox_.isNull(); }
 
     static QString MessageOf(std::exception_ptr failure);

@@ -5,13 +5,17 @@
 #include <QStringList>
 
 // Failing conditions for a log that nobody watches: a condition (one message) is written when
-// it starts and when it ends, not at every repetition. Conditions end together when the action
-// that runs again and again (the snapshot timer's tick) succeeds.
+// it starts and when it ends, not at every repetition. A condition ends at the first run of
+// the action that runs again and again (the snapshot timer's tick) that succeeds without
+// reporting it.
 class RepeatedFailures {
   public:
+    // A run of the repeated action begins.
+    void BeginRun();
     // True when the message is to be written: it is not on already.
     bool Failed(const QString& message);
-    // The lines that end every condition that was on, in the order they started.
+    // The run succeeded: the lines that end every condition it did not report, in the order
+    // they started.
     QStringList Succeeded();
 
     bool Failing() const { return !on_.isEmpty(); }
@@ -19,7 +23,8 @@ class RepeatedFailures {
   private:
     struct Condition {
         QString message;
-        int count = 0;  // failures with this message so far
+        int count = 0;      // failures with this message so far
+        bool seen = false;  // reported during the current run
     };
     QList<Condition> on_;
 };

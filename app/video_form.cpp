@@ -216,7 +216,12 @@ bool TVideoForm::GrabFrame(Bitmap& bmp, FrameStamp& stamp) {
 }
 QDateTime TVideoForm::Now() { return QDateTime::currentDateTime(); }
 std::uint32_t TVideoForm::SnapshotInterval() const { return timer1_->interval(); }
-void TVideoForm::SetInfoLabel(const QString& text) { SetFittedText(lInfo_, text); }
+void TVideoForm::SetInfoLabel(const QString& text) {
+    SetFittedText(lInfo_, text);
+    // Without a window nobody reads the label: a camera that delivers no picture is a failing
+    // condition for the log.
+    if (reporter_.Headless() && text == NoPictureText()) reporter_.Report(text);
+}
 void TVideoForm::SetInfoTimerText(const QString& text) {
     SetGrowingText(lInfoTimer_, text, InfoTimerWidth);
 }

@@ -5,6 +5,7 @@
 
 #include "image_names.h"
 #include "jpeg_encoder.h"
+#include "log_categories.h"
 #include "stamp.h"
 #include "time_text.h"
 
@@ -23,11 +24,13 @@ QString saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost
     if (rs.SingleImage) {
         imagePath = SingleImageName(rs.Folder, rs.BaseName);
         encoder.SaveToFile(imagePath);
+        qCDebug(lcSnapshot) << "Saved" << imagePath;
     }
     if (rs.Archive) {
         // A clock reading of its own, after the single image: never earlier than the stamp.
         imagePath = ArchiveImageName(rs.Folder, rs.BaseName, FormatArchiveTime(host.Now()));
         encoder.SaveToFile(imagePath);
+        qCDebug(lcSnapshot) << "Saved" << imagePath;
     }
     return imagePath;
 }

@@ -12,17 +12,38 @@ const QString B = QStringLiteral("Interface not supported");
 // often it failed; conditions that alternate are each written once.
 TEST(RepeatedFailures, StartAndEndOnly) {
     RepeatedFailures f;
-    EXPECT_EQ(f.Succeeded(), QStringList());
-    EXPECT_TRUE(f.Failed(A));
-    EXPECT_FALSE(f.Failed(A));
-    EXPECT_TRUE(f.Failed(B));
-    EXPECT_FALSE(f.Failed(A));
-    EXPECT_FALSE(f.Failed(B));
-    EXPECT_EQ(f.Succeeded(), (QStringList{QStringLiteral("Ended after 3 failures: ") + A,
-                                          QStringLiteral("Ended after 2 failures: ") + B}));
+    // One run of the repeated action each: true when its failure is to be written.
+    auto failedRun = [&](const QString& message) {
+        f.BeginRun();
+        return f.Failed(message);
+    };
+    auto succeededRun = [&] {
+        f.BeginRun();
+        return f.Succeeded();
+    };
+    EXPECT_EQ(succeededRun(), QStringList());
+    EXPECT_TRUE(failedRun(A));
+    EXPECT_FALSE(failedRun(A));
+    EXPECT_TRUE(failedRun(B));
+    EXPECT_FALSE(failedRun(A));
+    EXPECT_FALSE(failedRun(B));
+    EXPECT_TRUE(f.Failing());
+    EXPECT_EQ(succeededRun(), (QStringList{QStringLiteral("Ended after 3 failures: ") + A,
+                                           QStringLiteral("Ended after 2 failures: ") + B}));
     EXPECT_FALSE(f.Failing());
-    EXPECT_TRUE(f.Failed(A));  // a new start after the end
-    EXPECT_EQ(f.Succeeded(), QStringList{QStringLiteral("Ended after 1 failure: ") + A});
+    EXPECT_TRUE(failedRun(A));  // a new start after the end
+    EXPECT_EQ(succeededRun(), QStringList{QStringLiteral("Ended after 1 failure: ") + A});
+
+    // A run that succeeds but reports a condition (a camera without a picture) keeps it on;
+    // the next run without it ends it.
+    f.BeginRun();
+    EXPECT_TRUE(f.Failed(B));
+    EXPECT_EQ(f.Succeeded(), QStringList());
+    f.BeginRun();
+    EXPECT_FALSE(f.Failed(B));
+    EXPECT_EQ(f.Succeeded(), QStringList());
+    f.BeginRun();
+    EXPECT_EQ(f.Succeeded(), QStringList{QStringLiteral("Ended after 2 failures: ") + B});
 }
 
 // Headless, the reporter writes a repeated failure of the timer's handler once, also when the
