@@ -1,5 +1,6 @@
 #include "error_reporter.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QMessageBox>
 #include <cstdio>
@@ -14,19 +15,42 @@ QString ErrorReporter::MessageOf(std::exception_ptr failure) {
     }
 }
 
+ErrorReporter::~ErrorReporter() {
+    delete openBox_.data();  // a box without a parent to take it along
+    if (!pending_ || unattended_ || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Zornik"), pendingMessage_,
+                    QMessageBox::Ok);
+    box.exec();
+}
+
 void ErrorReporter::Report(const QString& message) {
     if (headless_ && !failures_.Failed(message)) return;
     Note(message);
-    if (sink_ || unattended_ || openBox_) return;
+    if (sink_ || unattended_ || BoxOpen()) return;
+    pending_ = true;
+    pendingMessage_ = message;
+    QMetaObject::invokeMethod(
+        &queue_, [this] { ShowPending(); }, Qt::QueuedConnection);
+}
 
-    // A window that is not shown yet (its creation failed) gets no box of its own: that would
-    // create its native window before it is placed.
-    QWidget* parent = boxParent_ && boxParent_->isVisible() ? boxParent_.data() : nullptr;
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Zornik"), message, QMessageBox::Ok,
-                    parent);
-    openBox_ = &box;
-    box.exec();
-    openBox_ = nullptr;
+void ErrorReporter::ShowPending() {
+    if (!pending_) return;
+    pending_ = false;
+    if (unattended_) return;
+    // The box belongs to the window the user works in: a modal dialog (the settings) if one
+    // is open, else the main window once it is shown. A window not shown yet gets no box of
+    // its own: that would create its native window before it is placed.
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent && boxParent_ && boxParent_->isVisible()) parent = boxParent_.data();
+    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Zornik"), pendingMessage_,
+                                QMessageBox::Ok, parent);
+    QObject::connect(box, &QDialog::finished, &queue_, [this, box] {
+        if (openBox_ == box) openBox_ = nullptr;
+        box->deleteLater();
+    });
+    openBox_ = box;
+    box->open();  // returns at once: the event loop, and with it every timer, goes on
 }
 
 void ErrorReporter::Note(const QString& message) {
@@ -51,5 +75,6 @@ void ErrorReporter::SetHeadless() {
 
 void ErrorReporter::SetUnattended() {
     unattended_ = true;
+    pending_ = false;
     if (openBox_) openBox_->reject();
 }

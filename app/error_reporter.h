@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -15,9 +16,11 @@ class QMessageBox;
 // there and its message is shown in a message box with the error icon and the title
 // "Zornik"; the program goes on. Qt never sees an exception cross its event loop.
 //
-// Every message also goes to standard error, so a program left running unattended keeps a
-// record. Only one box is open at a time: a failure while a box waits for its answer (a
-// snapshot tick in the box's event loop, say) is written to standard error only, so lasting
+// The box never waits inside the handler that failed: it is opened from the event loop
+// afterwards and does not block it, so a failed snapshot tick returns at once and the timer
+// goes on at its interval while the box is open. Every message also goes to standard error,
+// so a program left running unattended keeps a record. Only one box is open at a time: a
+// failure while a box waits for its answer is written to standard error only, so lasting
 // failures never stack boxes. Once nobody can answer (the session ends, SIGTERM), no box is
 // shown at all and the open one is closed.
 class ErrorReporter {
@@ -25,6 +28,9 @@ class ErrorReporter {
     using Sink = std::function<void(const QString&)>;
 
     explicit ErrorReporter(QWidget* boxParent = nullptr) : boxParent_(boxParent) {}
+    // A message whose box never got its turn (the program ends right after a failure) is
+    // shown here, waiting for its answer, so nobody misses why the program ended.
+    ~ErrorReporter();
     ErrorReporter(const ErrorReporter&) = delete;
     ErrorReporter& operator=(const ErrorReporter&) = delete;
 
@@ -66,13 +72,19 @@ class ErrorReporter {
     void SetUnattended();
     bool Unattended() const { return unattended_; }
     bool Headless() const { return headless_; }
-    bool BoxOpen() const { return !openBox_.isNull(); }
+    // A box is open, or about to open.
+    bool BoxOpen() const { return pending_ || !openBox_.isNull(); }
 
     static QString MessageOf(std::exception_ptr failure);
 
   private:
+    void ShowPending();
+
     QPointer<QWidget> boxParent_;
     QPointer<QMessageBox> openBox_;
+    QObject queue_;  // the queued box call dies with the reporter
+    QString pendingMessage_;
+    bool pending_ = false;
     Sink sink_;
     bool unattended_ = false;
     bool headless_ = false;

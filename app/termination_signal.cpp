@@ -11,6 +11,10 @@ namespace {
 // The write end of the pipe; a signal handler can reach nothing else.
 volatile sig_atomic_t g_writeFd = -1;
 
+// Each ends the program as the end of the user's log-on does: Ctrl+C in a terminal
+// (SIGINT), the terminal closed (SIGHUP), a service manager's stop (SIGTERM).
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 extern "C" void onTerminate(int) {
     const int saved = errno;
     const char byte = 1;
@@ -32,13 +36,11 @@ TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent) {
     action.sa_handler = onTerminate;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (int sig : kSignals) sigaction(sig, &action, nullptr);
 }
 
 TerminationSignal::~TerminationSignal() {
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGINT, SIG_DFL);
+    for (int sig : kSignals) signal(sig, SIG_DFL);
     g_writeFd = -1;
     close(fds_[0]);
     close(fds_[1]);

@@ -4,10 +4,10 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM (the end of the user's log-on, a service manager's stop) and SIGINT (Ctrl+C)
-// into a Qt signal on
-// the user-interface thread: the handler only writes a byte into a pipe, which a socket
-// notifier reads in the event loop. One instance per process.
+// Turns SIGTERM, SIGINT and SIGHUP (the end of the user's log-on, a service manager's stop,
+// Ctrl+C, a closed terminal) into a Qt signal on the user-interface thread: the handler only
+// writes a byte into a pipe, which a socket notifier reads in the event loop. One instance
+// per process.
 class TerminationSignal : public QObject {
     Q_OBJECT
   public:

@@ -64,7 +64,16 @@ void TVideoForm::WireEvents() {
 }
 
 void TVideoForm::FormCreate() {
-    Nacti(iniFile_, rs_, *this);
+    // A settings file whose interval is no number must not lock the user out: the error is
+    // reported, and the window goes on with a 15 s snapshot timer, its menu item (to mend the
+    // interval), the device list and the camera.
+    try {
+        Nacti(iniFile_, rs_, *this);
+    } catch (...) {
+        setSnapshotInterval(FallbackIntervalMs);
+        rs_.SecondsLeft = static_cast<int>(FallbackIntervalMs / 1000);
+        reporter_.Report(ErrorReporter::MessageOf(std::current_exception()));
+    }
     settingsItem_ = true;  // the separator and "Nastaveni" join the system menu
     devices_ = std::make_unique<DeviceList>();
     if (devices_->Count() > 0) StartCamera();
@@ -161,6 +170,9 @@ void TVideoForm::DefaultSysCommand(unsigned commandId) {
 }
 
 void TVideoForm::FormCloseQuery(bool& canClose) {
+    // No snapshot after the camera stopped and the position was stored, not even a tick that
+    // was already due.
+    timer1_->setEnabled(false);
     callBack_->setChecked(false);
     devices_.reset();
     filterGraph_.StopPreview();

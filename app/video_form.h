@@ -91,6 +91,8 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void DefaultSysCommand(unsigned commandId);
     void SetInfoTimerText(const QString& text);
 
+    // The snapshot interval while the settings file holds one that is no number.
+    static constexpr std::uint32_t FallbackIntervalMs = 15000;
     // The countdown label's laid-out width; like the original label it grows with its text.
     static constexpr int InfoTimerWidth = 50;
 

@@ -66,10 +66,14 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         if (old.error() != QFileDevice::NoError) throw EIniFileException(path_);
     }
     // Written beside the old file and renamed over it (keeping its permissions), so a
-    // crash or a full disk leaves the old file whole.
+    // crash or a full disk leaves the old file whole. A symbolic link keeps pointing at the
+    // file it names, which is the one replaced. When the folder takes no new file (a
+    // program folder that is not the user's) but the file itself is writable, it is
+    // written in place: losing the user's settings is worse than a write nobody else reads.
     // A file of its own in the user's configuration folder comes with its folder.
     if (existing.isEmpty()) QDir().mkpath(QFileInfo(target).absolutePath());
     QSaveFile out(target);
+    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly)) throw EIniFileException(path_);
     const QByteArray updated = ini::WithValue(text, section, key, value);
     if (out.write(updated) != updated.size() || !out.commit()) throw EIniFileException(path_);

@@ -40,15 +40,15 @@ void classify(const QByteArray& t, Line& line) {
     trim(t, b, e);
     if (b == e || t[b] == ';') return;  // blank line or comment
     if (t[b] == '[') {
-        // The name ends at the first "]"; anything after it on the line is ignored.
+        // The name ends at the first "]"; anything after it on the line is ignored. A header
+        // whose "]" was lost in a hand edit is still a header, its name the rest of the line,
+        // as the profile functions read it.
         const qsizetype close = indexIn(t, ']', b + 1, e);
-        if (close >= 0) {
-            line.kind = Kind::Section;
-            line.nameBegin = b + 1;
-            line.nameEnd = close;
-            trim(t, line.nameBegin, line.nameEnd);
-            return;
-        }
+        line.kind = Kind::Section;
+        line.nameBegin = b + 1;
+        line.nameEnd = close >= 0 ? close : e;
+        trim(t, line.nameBegin, line.nameEnd);
+        return;
     }
     const qsizetype eq = indexIn(t, '=', b, e);
     if (eq < 0) return;  // not key=value: readers ignore it
@@ -161,7 +161,9 @@ QByteArray WithValue(const QByteArray& text, const QString& section, const QStri
         // Only the value changes: indentation, the key's spelling, the blanks around "="
         // and the line end stay.
         const Line& line = lines[p.key];
-        out.replace(line.valueBegin, line.contentEnd - line.valueBegin, newValue);
+        // A key on a last line without a line end gets one, as every line the writer adds.
+        const QByteArray end = line.end == line.contentEnd ? QByteArray("\r\n") : QByteArray();
+        out.replace(line.valueBegin, line.contentEnd - line.valueBegin, newValue + end);
         return out;
     }
     const QByteArray keyLine = oneLine(trimmedName(key)) + '=' + newValue + "\r\n";

@@ -7,6 +7,11 @@ int EffectiveIntervalSeconds(int n) {
     return n > kMaxIntervalSeconds ? kMaxIntervalSeconds : n;
 }
 
+bool IsIntervalText(const QString& text) {
+    int n = 0;
+    return TryStrToInt(text, n) && n >= 0 && n <= kMaxIntervalSeconds;
+}
+
 void Nacti(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window) {
     const IniFile ini(iniPath);
     rs.Folder = ini.ReadString(QStringLiteral("SNIMKY"), QStringLiteral("Cesta"), QString());

@@ -34,6 +34,10 @@ inline constexpr int kMaxIntervalSeconds = 2147483;
 // countdown (SecondsLeft) starts from this same number, so it matches the timer.
 int EffectiveIntervalSeconds(int n);
 
+// Whether the text is an interval the dialog may store: a whole number of seconds in the
+// settings' number syntax, from 0 to kMaxIntervalSeconds.
+bool IsIntervalText(const QString& text);
+
 // The main load: fills rs from the settings file at iniPath and applies the path label, the
 // snapshot interval, always-on-top and the window position to the window, in this order.
 // An interval that is not a number raises EConvertError after the folder, the base name and

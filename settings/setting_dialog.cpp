@@ -4,9 +4,11 @@
 #include "capture_system.h"
 #include "click_list_box.h"
 #include "device_list.h"
+#include "errors.h"
 #include "folder_picker.h"
 #include "format_list.h"
 #include "ini_file.h"
+#include "runtime_settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -206,7 +208,8 @@ void TfrmSet::Nacti() {
     brSerie->setChecked(ini.ReadBool("SNIMKY", "SerieSnimku", false));
     cbRun->setChecked(ini.ReadBool("APP", "SpoutetPriStartu", false));
     cbOnTop->setChecked(ini.ReadBool("APP", "VzdyNaVrchu", false));
-    SelectLine(VideoCapFilters, ini.ReadInteger("KAMERA", "Index", 0));
+    loadedIndex_ = ini.ReadInteger("KAMERA", "Index", 0);
+    SelectLine(VideoCapFilters, loadedIndex_);
     SelectLine(VideoFormats, ini.ReadInteger("KAMERA", "Filter", 0));
 }
 
@@ -232,6 +235,16 @@ void TfrmSet::Button3Click() {
 }
 
 void TfrmSet::Button2Click() {
+    // A stored interval that is no number would keep the main window from loading its
+    // settings at the next start: it is refused here, before anything is written.
+    if (!IsIntervalText(eInterval->text())) {
+        eInterval->setFocus();
+        eInterval->selectAll();
+        throw ZornikError(QStringLiteral("Interval musí být celé číslo sekund od 0 do %1, "
+                                         "„%2“ jím není.")
+                              .arg(kMaxIntervalSeconds)
+                              .arg(eInterval->text()));
+    }
     Startup();
     Uloz();
     reject();  // every way of closing ends with the cancel result; nobody reads it
@@ -253,7 +266,9 @@ void TfrmSet::Uloz() {
     ini.WriteBool("SNIMKY", "SerieSnimku", brSerie->isChecked());
     ini.WriteBool("APP", "SpoutetPriStartu", cbRun->isChecked());
     ini.WriteBool("APP", "VzdyNaVrchu", cbOnTop->isChecked());
-    ini.WriteInteger("KAMERA", "Index", VideoCapFilters->SelectedLine());
+    // A camera that is not listed now (unplugged) stays the chosen one.
+    const int camera = VideoCapFilters->SelectedLine();
+    ini.WriteInteger("KAMERA", "Index", camera >= 0 ? camera : loadedIndex_);
     ini.WriteInteger("KAMERA", "Filter", VideoFormats->SelectedLine());
     ini.UpdateFile();
 }

@@ -81,4 +81,5 @@ class TfrmSet : public QDialog {
     std::unique_ptr<DeviceList> devices_;
     ErrorSink sink_;
     std::exception_ptr creationError_;
+    int loadedIndex_ = 0;  // the camera position as loaded, kept when no line is selected
 };

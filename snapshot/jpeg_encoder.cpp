@@ -5,6 +5,13 @@
 #include "jpeg_compress.h"
 #include "replacing_file.h"
 
+#include <cerrno>
+
+namespace {
+// More images than this in one second of one name mean something else is wrong.
+constexpr int kMaxNameTries = 1000;
+}  // namespace
+
 void JpegEncoder::Assign(const Bitmap& bmp) {
     copy_ = bmp;  // reuses the copy's memory when it is large enough
     data_.clear();
@@ -42,6 +49,23 @@ void JpegEncoder::SaveToFile(const QString& name) {
         throw EInOutError(EInOutError::codeFromErrno(file.error()));
     }
     if (!file.Commit()) throw EFCreateError(name);
+}
+
+QString JpegEncoder::SaveToNewFile(const std::function<QString(int)>& nameFor) {
+    const std::vector<std::uint8_t>& bytes = Data();
+    const QString first = nameFor(1);
+    ReplacingFile file(FilePath(first));
+    if (!file.Open()) throw EFCreateError(first);
+    if (!file.Write(bytes.data(), bytes.size()) || !file.Close()) {
+        throw EInOutError(EInOutError::codeFromErrno(file.error()));
+    }
+    // The bytes are written once; only the name is tried until one is free.
+    for (int n = 1; n <= kMaxNameTries; ++n) {
+        const QString name = n == 1 ? first : nameFor(n);
+        if (file.CommitNew(FilePath(name))) return name;
+        if (file.error() != EEXIST) throw EFCreateError(name);
+    }
+    throw EFCreateError(nameFor(kMaxNameTries));
 }
 
 void BmpToJpeg(const Bitmap& bmp, std::uint8_t quality, JpegEncoder& encoder) {

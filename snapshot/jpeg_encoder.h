@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,9 @@ class JpegEncoder {
     // file whole. Cannot be created: EFCreateError with the name as given; a failing write
     // (a full disk): EInOutError. Either way a file of that name stays as it was.
     void SaveToFile(const QString& name);
+    // Writes the JPEG data under the first of nameFor(1), nameFor(2), ... that names no file
+    // yet, and returns that name: nothing already saved is ever replaced. Errors as SaveToFile.
+    QString SaveToNewFile(const std::function<QString(int)>& nameFor);
 
   private:
     int quality_ = 90;

@@ -3,11 +3,49 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+// The file a chain of symbolic links ends at (the path itself when it is no link), also when
+// that file does not exist yet: replacing it keeps the links pointing at the new file.
+QByteArray followLinks(QByteArray path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.constData(), target, sizeof target);
+        if (n <= 0 || n == sizeof target) return path;
+        QByteArray next(target, n);
+        if (!next.startsWith('/')) {
+            const qsizetype slash = path.lastIndexOf('/');
+            if (slash >= 0) next.prepend(path.left(slash + 1));
+        }
+        path = next;
+    }
+    return path;
+}
+
+// Renames from to to unless to exists (EEXIST then). Where the file system has no such
+// rename, a hard link and an unlink do the same.
+bool renameNew(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (::link(from.constData(), to.constData()) != 0) return false;
+    ::unlink(from.constData());
+    return true;
+}
+}  // namespace
+
 ReplacingFile::ReplacingFile(const QString& path) : path_(QFile::encodeName(path)) {}
+
+QRegularExpression ReplacingFile::TemporaryName() {
+    return QRegularExpression(QStringLiteral("^\\.zornik-[0-9a-f]{1,8}\\.tmp$"));
+}
 
 ReplacingFile::~ReplacingFile() { discard(); }
 
@@ -25,6 +63,7 @@ void ReplacingFile::discard() {
 }
 
 bool ReplacingFile::Open() {
+    path_ = followLinks(path_);
     const qsizetype slash = path_.lastIndexOf('/');
     const QByteArray folder = slash >= 0 ? path_.left(slash + 1) : QByteArray();
     // A short hidden name: listings that look for images skip it, and it fits wherever the
@@ -73,6 +112,17 @@ bool ReplacingFile::Close() {
 bool ReplacingFile::Commit() {
     if (!Close()) return false;
     if (::rename(temp_.constData(), path_.constData()) != 0) return fail();
+    temp_.clear();
+    return true;
+}
+
+bool ReplacingFile::CommitNew(const QString& path) {
+    if (!Close()) return false;
+    if (!renameNew(temp_, QFile::encodeName(path))) {
+        error_ = errno;
+        if (error_ != EEXIST) discard();
+        return false;
+    }
     temp_.clear();
     return true;
 }

@@ -28,8 +28,13 @@ QString saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost
     }
     if (rs.Archive) {
         // A clock reading of its own, after the single image: never earlier than the stamp.
-        imagePath = ArchiveImageName(rs.Folder, rs.BaseName, FormatArchiveTime(host.Now()));
-        encoder.SaveToFile(imagePath);
+        // An archive image is never replaced: a second snapshot in the same second, or in the
+        // hour repeated when daylight saving time ends, gets "-2", "-3", ... after the time.
+        const QString time = FormatArchiveTime(host.Now());
+        imagePath = encoder.SaveToNewFile([&](int n) {
+            return ArchiveImageName(rs.Folder, rs.BaseName,
+                                    n == 1 ? time : time + u'-' + QString::number(n));
+        });
         qCDebug(lcSnapshot) << "Saved" << imagePath;
     }
     return imagePath;

@@ -46,6 +46,7 @@ QString NoPictureText();
 // not called; lInfo shows NoPictureText(), and the countdown and the path label change as
 // usual. Errors (EFCreateError "Cannot create file %s" with the name as formed, EJPEG, an
 // EInOutError of a failing write, the info writer's errors) end the snapshot where they arise
-// and pass to the caller; a file that failed to be written stays as it was.
+// and pass to the caller; a file that failed to be written stays as it was. An archive image
+// is never replaced: when its name is taken, "-2", "-3", ... follow the time.
 void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
                    const QLocale& locale);

@@ -1,6 +1,7 @@
 #include "error_reporter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -24,41 +25,62 @@ TEST(ErrorReporter, AnExceptionEndsTheHandlerAndItsMessageIsReported) {
                                   QStringLiteral("Unknown error")}));
 }
 
-// A lasting failure reported from inside the open box's event loop (as a snapshot tick would)
-// opens no second box; the box shows the first message with the error icon and the title.
-TEST(ErrorReporter, OneBoxAtATimeAndNoneOnceUnattended) {
-    ErrorReporter reporter;
-    int boxesSeen = 0;
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        ++boxesSeen;
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        // Two more failures while this box waits: neither may open a box of its own.
-        reporter.Report(QStringLiteral("second"));
-        reporter.Report(QStringLiteral("third"));
-        EXPECT_TRUE(reporter.BoxOpen());
-        box->accept();
-    });
-    poll.start();
-    reporter.Report(QStringLiteral("first"));
-    poll.stop();
-    EXPECT_EQ(boxesSeen, 1);
-    EXPECT_EQ(title, QStringLiteral("Zornik"));
-    EXPECT_EQ(text, QStringLiteral("first"));
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_FALSE(reporter.BoxOpen());
+namespace {
+QList<QMessageBox*> VisibleBoxes() {
+    QList<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) boxes << box;
+    return boxes;
+}
+void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+}  // namespace
 
-    // A box that is open when the session ends is closed, and no further box opens.
-    QTimer::singleShot(50, [&] { reporter.SetUnattended(); });
+// The box never waits inside the handler that failed: Report returns at once, the box opens
+// from the event loop, a timer goes on ticking while it is open, further failures open no
+// second box, and once nobody can answer the open box is closed and none opens.
+TEST(ErrorReporter, TheBoxOpensLaterOneAtATimeAndNoneOnceUnattended) {
+    ErrorReporter reporter;
+    reporter.Report(QStringLiteral("first"));
+    EXPECT_TRUE(reporter.BoxOpen());
+    EXPECT_TRUE(VisibleBoxes().isEmpty()) << "no box inside the failing handler";
+    Settle();
+    ASSERT_EQ(VisibleBoxes().size(), 1);
+    QMessageBox* box = VisibleBoxes().first();
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Zornik"));
+    EXPECT_EQ(box->text(), QStringLiteral("first"));
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        reporter.Report(QStringLiteral("again"));  // a lasting failure at every tick
+    });
+    timer.start(10);
+    QElapsedTimer clock;
+    clock.start();
+    while (ticks < 5 && clock.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    timer.stop();
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(VisibleBoxes(), QList<QMessageBox*>{box});
+
+    box->accept();
+    Settle();
+    EXPECT_FALSE(reporter.BoxOpen());
+    EXPECT_TRUE(VisibleBoxes().isEmpty());
+
     reporter.Report(QStringLiteral("waiting"));
+    Settle();
+    ASSERT_EQ(VisibleBoxes().size(), 1);
+    reporter.SetUnattended();
+    Settle();
     EXPECT_FALSE(reporter.BoxOpen());
-    reporter.Report(QStringLiteral("nobody answers"));  // returns at once
+    EXPECT_TRUE(VisibleBoxes().isEmpty());
+    reporter.Report(QStringLiteral("nobody answers"));
+    Settle();
     EXPECT_FALSE(reporter.BoxOpen());
+    EXPECT_TRUE(VisibleBoxes().isEmpty());
 }

@@ -5,15 +5,20 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
-// SIGTERM reaches the event loop as a signal instead of ending the process.
-TEST(TerminationSignal, SigtermArrivesInTheEventLoop) {
+// SIGTERM, SIGINT and SIGHUP reach the event loop as a signal instead of ending the process.
+TEST(TerminationSignal, EachEndSignalArrivesInTheEventLoop) {
     TerminationSignal termination;
-    int requests = 0;
-    QObject::connect(&termination, &TerminationSignal::terminationRequested, [&] { ++requests; });
-    ASSERT_EQ(raise(SIGTERM), 0);
-    QElapsedTimer clock;
-    clock.start();
-    while (requests == 0 && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(requests, 1);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        int requests = 0;
+        const auto connection = QObject::connect(
+            &termination, &TerminationSignal::terminationRequested, [&] { ++requests; });
+        ASSERT_EQ(raise(sig), 0);
+        QElapsedTimer clock;
+        clock.start();
+        while (requests == 0 && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(requests, 1);
+        QObject::disconnect(connection);
+    }
 }

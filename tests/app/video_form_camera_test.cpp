@@ -245,6 +245,7 @@ TEST_F(CameraForm, CloseStoresThePosition) {
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(Control<QCheckBox>("CallBack")->isChecked());
     EXPECT_FALSE(form.HasDeviceList());
+    EXPECT_FALSE(form.Timer1().isActive()) << "no tick after the camera stopped";
     const QString ini = ReadSettings();
     EXPECT_TRUE(ini.contains(QStringLiteral("windows_top=97\r\n"))) << ini.toStdString();
     EXPECT_TRUE(ini.contains(QStringLiteral("windows_left=211\r\n"))) << ini.toStdString();

@@ -31,24 +31,25 @@ TEST_F(NoCameraForm, StartWithoutACamera) {
     EXPECT_TRUE(Enabled("btnOn"));
 }
 
-// A settings load that fails at creation is shown; the window opens without the settings
-// item, the device list and the camera, and the countdown keeps its design text until its
-// first tick.
-TEST_F(NoCameraForm, FailedLoadAtCreationSkipsTheLaterSteps) {
+// A settings file whose interval is no number: the error is reported, and the window still
+// gets its settings item and device list, with the snapshot timer at 15 s; the settings read
+// before the interval are in force, those after it keep their initial values.
+TEST_F(NoCameraForm, ABadIntervalAtCreationStillGivesAUsableWindow) {
     WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + SnapshotDir(),
-                   QStringLiteral("Interval=abc")});
+                   QStringLiteral("Interval=abc"), QStringLiteral("JedenSnimek=1"),
+                   QStringLiteral("[APP]"), QStringLiteral("windows_top=120")});
     TVideoForm& form = Create();
     EXPECT_EQ(messages_, QStringList{QStringLiteral("'abc' is not a valid integer value")});
-    EXPECT_FALSE(form.HasSettingsItem());
-    EXPECT_FALSE(form.HasDeviceList());
-    EXPECT_EQ(Text("lInfoTimer"), QStringLiteral("30 sekund"));
-    EXPECT_EQ(Text("lPath"), SnapshotDir());  // the load got that far
-    EXPECT_EQ(form.Timer1().interval(), 1000u);
-    // The timer keeps its initial second, so each tick's snapshot sets the countdown back to 1.
-    ASSERT_TRUE(WaitFor([&] { return Text("lInfoTimer") != QStringLiteral("30 sekund"); }));
-    EXPECT_TRUE(Text("lInfoTimer").endsWith(QStringLiteral(" sekund")));
-    form.close();  // without a device list the close still works
-    EXPECT_TRUE(ReadSettings().contains(QStringLiteral("windows_top=")));
+    EXPECT_TRUE(form.HasSettingsItem());
+    EXPECT_TRUE(form.HasDeviceList());
+    EXPECT_EQ(Text("lInfoTimer"), QStringLiteral("?"));
+    EXPECT_EQ(Text("lPath"), SnapshotDir());
+    EXPECT_EQ(form.Timer1().interval(), 15000u);
+    EXPECT_TRUE(form.Timer1().isActive());
+    EXPECT_EQ(form.Settings().SecondsLeft, 15);
+    EXPECT_FALSE(form.Settings().SingleImage);
+    form.close();
+    EXPECT_TRUE(ReadSettings().contains(QStringLiteral("Interval=abc")));
 }
 
 // The position cannot be written (the settings file's folder is not a folder here, which

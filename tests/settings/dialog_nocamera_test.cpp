@@ -15,6 +15,6 @@ TEST_F(DialogTest, NoCamerasLeavesBothListsEmpty) {
     EXPECT_EQ(dialog->VideoFormats->count(), 0);
     dialog->Button2->click();
     EXPECT_EQ(errors, QStringList());
-    EXPECT_EQ(Value("KAMERA", "Index"), "-1");
+    EXPECT_EQ(Value("KAMERA", "Index"), "0") << "the stored camera is kept while none is listed";
     EXPECT_EQ(Value("KAMERA", "Filter"), "-1");
 }

@@ -44,16 +44,6 @@ class CameraDialogTest : public DialogTest {
     }
 };
 
-// Records what the main window's reload applies.
-class LoadRecorder : public MainLoadTarget {
-  public:
-    void setPathLabel(const QString&) override {}
-    void setSnapshotInterval(std::uint32_t) override {}
-    void setAlwaysOnTop() override {}
-    void setWindowTop(int) override {}
-    void setWindowLeft(int) override {}
-};
-
 }  // namespace
 
 TEST_F(CameraDialogTest, OkWithoutChangesWritesEveryKeyBackAsLoaded) {
@@ -86,8 +76,8 @@ TEST_F(CameraDialogTest, OkWithoutChangesWritesEveryKeyBackAsLoaded) {
         EXPECT_TRUE(dialog->brSerie->isChecked());
         EXPECT_EQ(dialog->cbRun->isChecked(), c.startAtLogOn);
         EXPECT_TRUE(dialog->cbOnTop->isChecked());
-        const int expectedIndex = c.storedIndex == -2 ? camera1 : -1;
-        EXPECT_EQ(Selected(dialog->VideoCapFilters), expectedIndex);
+        const int expectedSelection = c.storedIndex == -2 ? camera1 : -1;
+        EXPECT_EQ(Selected(dialog->VideoCapFilters), expectedSelection);
         EXPECT_EQ(dialog->VideoFormats->count(), 0) << "the stored format is never shown";
 
         Show(*dialog);
@@ -107,7 +97,8 @@ TEST_F(CameraDialogTest, OkWithoutChangesWritesEveryKeyBackAsLoaded) {
             {"APP", "windows_top", "10"},
             {"APP", "SpoutetPriStartu", c.startAtLogOn ? "1" : "0"},
             {"APP", "VzdyNaVrchu", "1"},
-            {"KAMERA", "Index", QString::number(expectedIndex)},
+            // A camera that is not listed (unplugged) keeps its stored position.
+            {"KAMERA", "Index", QString::number(stored)},
             {"KAMERA", "Filter", "-1"},
             {"JINE", "klic", "hodnota"},
         };
@@ -130,30 +121,48 @@ TEST_F(CameraDialogTest, NewFileGetsEveryKeyInOrderAndTypedTextUnchanged) {
     EXPECT_FALSE(dialog->cbOnTop->isChecked());
     EXPECT_EQ(Selected(dialog->VideoCapFilters), 0);
 
-    // Both modes off, blanks kept, an interval that is no number.
+    // Both modes off, blanks kept, the interval as typed.
     dialog->rbOne->setChecked(false);
     dialog->eName->setText("  snímek  ");
-    dialog->eInterval->setText("pět");
+    dialog->eInterval->setText(" 045");
     dialog->Button2Click();
 
     const std::vector<std::tuple<QString, QString, QString>> expected = {
         {"SNIMKY", "Cesta", ""},        {"SNIMKY", "Jmeno", "  snímek  "},
-        {"SNIMKY", "Interval", "pět"},  {"SNIMKY", "JedenSnimek", "0"},
+        {"SNIMKY", "Interval", " 045"}, {"SNIMKY", "JedenSnimek", "0"},
         {"SNIMKY", "SerieSnimku", "0"}, {"APP", "SpoutetPriStartu", "0"},
         {"APP", "VzdyNaVrchu", "0"},    {"KAMERA", "Index", "0"},
         {"KAMERA", "Filter", "-1"},
     };
     EXPECT_EQ(IniEntries(), expected);
     EXPECT_EQ(QDir(iniDir.path()).entryList(QDir::Files), QStringList{"Setting.ini"});
+}
 
-    // The main window's reload then reports the interval.
-    RuntimeSettings rs;
-    LoadRecorder window;
-    try {
-        Nacti(IniPath(), rs, window);
-        ADD_FAILURE() << "no conversion error";
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), "'pět' is not a valid integer value");
+// An interval the main window could not load is refused with a message naming the field; the
+// dialog stays open and writes nothing, neither the file nor the log-on entry.
+TEST_F(CameraDialogTest, OkRefusesAnIntervalThatIsNoWholeNumberInRange) {
+    for (const char* bad : {"pět", "", "12 ", "1.5", "-1", "2147484", "99999999999"}) {
+        SCOPED_TRACE(bad);
+        errors.clear();
+        auto dialog = Open();
+        dialog->cbRun->setChecked(true);
+        dialog->eInterval->setText(QString::fromUtf8(bad));
+        Show(*dialog);
+        QTest::mouseClick(dialog->Button2, Qt::LeftButton);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].startsWith("Interval musí být celé číslo sekund od 0 do 2147483"))
+            << errors[0].toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->eInterval->hasFocus());
+        EXPECT_TRUE(IniBytes().isEmpty());
+        EXPECT_FALSE(QFile::exists(EntryPath()));
+    }
+    // The limits themselves are whole numbers in range.
+    for (const char* good : {"0", "2147483"}) {
+        auto dialog = Open();
+        dialog->eInterval->setText(QString::fromUtf8(good));
+        dialog->Button2Click();
+        EXPECT_EQ(Value("SNIMKY", "Interval"), QString::fromUtf8(good));
     }
 }
 

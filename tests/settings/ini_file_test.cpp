@@ -62,7 +62,9 @@ TEST_F(IniFileTest, ReadsByTheProfileRules) {
         {"comment", "[A]\r\n;k=1\r\n", "A", "k", "<def>"},
         {"line without =", "[A]\r\nk\r\n", "A", "k", "<def>"},
         {"header with trailing text", "[A] ; the first [one]\r\nk=1\r\n", "A", "k", "1"},
-        {"header without ] is no header", "[A]\r\n[B\r\nk=1\r\n", "A", "k", "1"},
+        {"header without ] is still a header", "[A]\r\n[B\r\nk=1\r\n", "A", "k", "<def>"},
+        {"header without ]: its name is the rest of the line", "[A]\r\n[ B \r\nk=1\r\n", "b", "k",
+         "1"},
         {"LF line ends", "[A]\nx=1\nk=2\n", "A", "k", "2"},
         {"last line without an end", "[A]\r\nk=2", "A", "k", "2"},
         {"CR line ends", "[A]\rx=1\rk=2\r[B]\rk=3\r", "A", "k", "2"},
@@ -154,6 +156,10 @@ TEST_F(IniFileTest, AWriteChangesOnlyItsLine) {
          "[A]\r\nx=1\r\ny=2\r\n"},
         {"new section after a last line without an end", "[A]\r\nx=1", "B", "k", "v",
          "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+        {"key changed on a last line without an end", "[A]\r\nk=1", "A", "k", "2",
+         "[A]\r\nk=2\r\n"},
+        {"header without ] is a header for writers", "[A\r\nk=1\r\n", "a", "k", "2",
+         "[A\r\nk=2\r\n"},
         {"LF file: changed line keeps its end", "[A]\nx=1\n[B]\n", "A", "x", "2",
          "[A]\nx=2\n[B]\n"},
         {"LF file: new line ends with CR LF", "[A]\nx=1\n[B]\n", "A", "y", "2",
@@ -271,20 +277,56 @@ TEST_F(IniFileTest, ARefusedWriteRaisesAndChangesNothing) {
     EXPECT_EQ(files(), QStringList{QStringLiteral("folder")});
 }
 
-TEST_F(IniFileTest, AWriteIntoAWriteProtectedFolderIsRefused) {
+// A folder that takes no temporary file: a writable settings file is written in place, a
+// read-only one is refused and stays as it was.
+TEST_F(IniFileTest, AWriteProtectedFolderWritesAWritableFileInPlace) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into a write-protected folder";
-    QTemporaryDir locked;
-    const QString file = locked.filePath(QStringLiteral("Setting.ini"));
+    struct Case {
+        QFile::Permissions file;
+        bool written;
+    };
+    for (const Case c :
+         {Case{QFile::ReadOwner | QFile::WriteOwner, true}, Case{QFile::ReadOwner, false}}) {
+        QTemporaryDir locked;
+        const QString file = locked.filePath(QStringLiteral("Setting.ini"));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[A]\r\nk=1\r\n");
+        }
+        QFile::setPermissions(file, c.file);
+        QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner);
+        IniFile ini(file);
+        if (c.written)
+            EXPECT_NO_THROW(ini.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 2));
+        else
+            EXPECT_THROW(ini.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 2),
+                         EIniFileException);
+        QFile::setPermissions(locked.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("k"), 0), c.written ? 2 : 1);
+        EXPECT_EQ(QDir(locked.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("Setting.ini")});
+    }
+}
+
+// A settings file that is a symbolic link stays one; the file it names gets the write.
+TEST_F(IniFileTest, ASymbolicLinkKeepsPointingAtTheWrittenFile) {
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("real.ini"));
     {
-        QFile f(file);
+        QFile f(target);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[A]\r\nk=1\r\n");
     }
-    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner);
-    IniFile ini(file);
-    EXPECT_THROW(ini.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 2), EIniFileException);
-    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("k"), 0), 1);
+    ASSERT_TRUE(QFile::link(target, path(QStringLiteral("setting.ini"))));
+    IniFile ini(path());
+    ini.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 2);
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("setting.ini"))).symLinkTarget(), target);
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "[A]\r\nk=2\r\n");
+    EXPECT_EQ(files(), QStringList{QStringLiteral("setting.ini")});
 }
 
 TEST_F(IniFileTest, TheFirstWriteCreatesTheFileWithItsFolders) {

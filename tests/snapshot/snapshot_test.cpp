@@ -71,16 +71,47 @@ TEST_F(SnapshotTest, BothModesWriteIdenticalFilesAndTheArchiveNameReadsTheClockA
     EXPECT_TRUE(ReadAll(file("zornik.xml")).contains("\r\narchivovano\r\n"));
 }
 
-TEST_F(SnapshotTest, ArchiveOnlyMakesAFileEverySecond) {
+// A frozen clock (every snapshot in the same second, or the hour repeated when daylight saving
+// time ends): every archive image is kept under a name of its own, and the info file names
+// the one just saved.
+TEST_F(SnapshotTest, ArchiveImagesAreNeverReplaced) {
     w.rs.SingleImage = false;
     w.rs.Archive = true;
-    w.readings = {kStampTime, kStampTime, kStampTime};
-    snap();
-    snap();  // the same second: the same name, replaced
+    const QStringList names = {"obrazek-20080314175934.jpg", "obrazek-20080314175934-2.jpg",
+                               "obrazek-20080314175934-3.jpg", "obrazek-20080314175934-4.jpg"};
+    for (int i = 0; i < names.size(); ++i) {
+        w.frame = PatternBitmap(160, 120, i);
+        snap();
+        EXPECT_EQ(w.infoImagePath, dir.path() + '\\' + names[i]);
+        EXPECT_EQ(ReadAll(file(names[i])), CjpegOf(stamped(w.frame), dir.path())) << i;
+    }
     w.readings = {kStampTime.addSecs(1)};
     snap();
-    EXPECT_EQ(FolderEntries(dir.path()), QStringList({"obrazek-20080314175934.jpg",
-                                                      "obrazek-20080314175935.jpg", "zornik.xml"}));
+    QStringList all = names + QStringList({"obrazek-20080314175935.jpg", "zornik.xml"});
+    all.sort();
+    EXPECT_EQ(FolderEntries(dir.path()), all);
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(ReadAll(file(names[i])), CjpegOf(stamped(PatternBitmap(160, 120, i)), dir.path()))
+            << "kept: " << names[i].toStdString();
+}
+
+// A single image that is a symbolic link (into a web server's folder, say) stays a link, and
+// the file it points to is the new image; nothing is left beside either.
+TEST_F(SnapshotTest, ASymbolicLinkAsTheSingleImageStaysALink) {
+    QTemporaryDir web;
+    for (const QString& link :
+         {web.path() + "/kamera.jpg",
+          QString("../" + QFileInfo(web.path()).fileName() + "/kamera.jpg")}) {
+        SCOPED_TRACE(link.toStdString());
+        QFile::remove(file("obrazek.jpg"));
+        ASSERT_TRUE(QFile::link(link, file("obrazek.jpg")));
+        w.frame = PatternBitmap(160, 120, link.size());
+        snap();
+        EXPECT_TRUE(QFileInfo(file("obrazek.jpg")).isSymLink());
+        EXPECT_EQ(ReadAll(web.path() + "/kamera.jpg"), CjpegOf(stamped(w.frame), dir.path()));
+        EXPECT_EQ(FolderEntries(web.path()), QStringList{"kamera.jpg"});
+        EXPECT_EQ(FolderEntries(dir.path()), QStringList({"obrazek.jpg", "zornik.xml"}));
+    }
 }
 
 TEST_F(SnapshotTest, NeitherModeSavesNothingAndTheInfoWriterFails) {
@@ -219,17 +250,19 @@ TEST_F(SnapshotTest, FailedSaveEndsTheSnapshotAndKeepsThePreviousImage) {
     EXPECT_EQ(w.pathLabel, "old");
     EXPECT_EQ(picture.bitmap.pixels, stamped(w.frame).pixels);
 
-    // The archive name is taken by a folder: the single image is written, nothing after it.
+    // The archive name is too long for the file system while the single image's fits: the
+    // single image is written, nothing after it.
     w.rs.Folder = dir.path();
-    ASSERT_TRUE(QDir(dir.path()).mkdir("obrazek-20080314175935.jpg"));
+    const QString longName(240, u'o');
+    w.rs.BaseName = longName;
     w.readings = {kStampTime.addSecs(1)};
     EXPECT_THROW(snap(), EFCreateError);
-    EXPECT_NE(ReadAll(file("obrazek.jpg")), before);
+    EXPECT_TRUE(ReadAll(file(longName + ".jpg")).startsWith("\xFF\xD8"));
+    EXPECT_EQ(ReadAll(file("obrazek.jpg")), before);
     EXPECT_EQ(ReadAll(file("zornik.xml")), info);
     EXPECT_EQ(w.infoCalls, 1);
-    EXPECT_EQ(FolderEntries(dir.path()),
-              QStringList({"obrazek-20080314175934.jpg", "obrazek-20080314175935.jpg",
-                           "obrazek.jpg", "zornik.xml"}));
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList({"obrazek-20080314175934.jpg", "obrazek.jpg",
+                                                      longName + ".jpg", "zornik.xml"}));
 }
 
 // Frame delivery as the capture side does it: the grabber's lock, then the picture lock.

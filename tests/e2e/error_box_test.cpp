@@ -1,0 +1,71 @@
+// The built program under a real X server, with and without a window manager: what the error
+// box does to the snapshots, and a window that a bad settings file cannot lock.
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "program_run.h"
+#include "x_display.h"
+
+namespace {
+
+QStringList ArchiveImages(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("obrazek-*.jpg")}, QDir::Files, QDir::Name);
+}
+
+class ErrorBox : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        x_ = std::make_unique<XDisplay>(GetParam());
+        ASSERT_TRUE(x_->Ready()) << "Xvfb did not start";
+    }
+    void Screenshot(const char* name) {
+        const QString dir = QString::fromLocal8Bit(qgetenv("ZORNIK_SHOT_DIR"));
+        if (dir.isEmpty()) return;
+        x_->Screenshot(dir + QStringLiteral("/%1-%2.png")
+                                 .arg(QString::fromLatin1(name), GetParam()
+                                                                     ? QStringLiteral("openbox")
+                                                                     : QStringLiteral("bare")));
+    }
+    std::unique_ptr<XDisplay> x_;
+};
+
+}  // namespace
+
+// The snapshot folder disappears for a few seconds at a one-second interval: one box opens
+// and stays open, every failed tick still reaches standard error, and once the folder is back
+// the images are written again while the box waits for its answer.
+TEST_P(ErrorBox, TimedSnapshotsGoOnWhileTheBoxIsOpen) {
+    ProgramRun run;
+    const QString folder = run.Root() + QStringLiteral("/snimky");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    run.WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + folder,
+                       QStringLiteral("Interval=1"), QStringLiteral("JedenSnimek=1"),
+                       QStringLiteral("SerieSnimku=1")});
+    run.Start(run.ExePath(), {}, x_->ProgramEnvironment());
+    ASSERT_TRUE(run.WaitFor([&] { return ArchiveImages(folder).size() >= 2; }))
+        << run.Errors().toStdString();
+
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(run.WaitFor([&] {
+        return run.Errors().count(QStringLiteral("Cannot create file")) >= 3;
+    })) << run.Errors().toStdString();
+    ASSERT_TRUE(XDisplay::WaitFor([&] {
+        return x_->Windows(QStringLiteral("Zornik")).size() == 2;
+    })) << "the main window and one box";
+    Screenshot("error-box");
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(run.WaitFor([&] { return ArchiveImages(folder).size() >= 2; }))
+        << run.Errors().toStdString();
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/obrazek.jpg")).size() > 0);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/zornik.xml")));
+    EXPECT_EQ(x_->Windows(QStringLiteral("Zornik")).size(), 2u) << "the box is still open";
+
+    EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ErrorBox, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return info.param ? std::string("Openbox") : std::string("Bare");
+                         });
