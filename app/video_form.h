@@ -69,6 +69,8 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void PictureChanged() override;
     void ZapisInfo(const QString& folderText, const QString& imagePath) override;
     int StampDpi() const override;
+    ArchiveRetention* Retention() override { return &retention_; }
+    AfterSnapshotCommand* Command() override { return &command_; }
 
     // InfoSource
     QString CameraName(int index) override;
@@ -106,6 +108,8 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     std::unique_ptr<DeviceList> devices_;  // VideoDevices
     std::atomic<bool> online_{false};      // mirror of CallBack for the streaming thread
     CoalescedNotifier pictureChanged_;     // repaints asked for by the streaming thread
+    ArchiveRetention retention_;
+    AfterSnapshotCommand command_;
     bool settingsItem_ = false;
     bool closed_ = false;
 
