@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "camera_watch.h"
 #include "coalesced_notifier.h"
 #include "device_list.h"
 #include "error_reporter.h"
@@ -92,6 +93,7 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void WireEvents();
     void DefaultSysCommand(unsigned commandId);
     void SetInfoTimerText(const QString& text);
+    void CameraLost(const QString& message);
 
     // The snapshot interval while the settings file holds one that is no number.
     static constexpr std::uint32_t FallbackIntervalMs = 15000;
@@ -105,9 +107,10 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     RuntimeSettings rs_;
     Picture picture_;
     FilterGraph filterGraph_;
-    std::unique_ptr<DeviceList> devices_;  // VideoDevices
-    std::atomic<bool> online_{false};      // mirror of CallBack for the streaming thread
-    CoalescedNotifier pictureChanged_;     // repaints asked for by the streaming thread
+    CameraWatch cameraWatch_{filterGraph_};  // after the graph: it goes first
+    std::unique_ptr<DeviceList> devices_;    // VideoDevices
+    std::atomic<bool> online_{false};        // mirror of CallBack for the streaming thread
+    CoalescedNotifier pictureChanged_;       // repaints asked for by the streaming thread
     ArchiveRetention retention_;
     AfterSnapshotCommand command_;
     bool settingsItem_ = false;
