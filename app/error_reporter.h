@@ -52,15 +52,16 @@ class ErrorReporter {
     template <class Handler>
     bool RunRepeated(Handler&& handler) noexcept {
         failures_.BeginRun();
-        if (!Run(std::forward<Handler>(handler))) return false;
-        if (headless_)
-            for (const QString& line : failures_.Succeeded()) Note(line);
-        return true;
+        const bool succeeded = Run(std::forward<Handler>(handler));
+        for (const QString& line : failures_.EndRun(succeeded)) Note(line);
+        return succeeded;
     }
 
     void Report(const QString& message);
     // Standard error (with its time when headless) and the sink; never a box.
     void Note(const QString& message);
+    // Standard error only, as Note writes it: news that is no failure (a camera back).
+    void Log(const QString& message);
 
     // No display: never a box, and every message is one line with its time on standard error.
     void SetHeadless();

@@ -1,33 +1,37 @@
 #include "repeated_failure.h"
 
-void RepeatedFailures::BeginRun() {
-    for (Condition& c : on_) c.seen = false;
-}
-
 bool RepeatedFailures::Failed(const QString& message) {
     for (Condition& c : on_) {
         if (c.message == message) {
             ++c.count;
-            c.seen = true;
+            c.seen = c.seen || inRun_;
+            c.repeated = c.repeated || inRun_;
             return false;
         }
     }
-    on_.append({message, 1, true});
+    on_.append({message, 1, inRun_, inRun_});
     return true;
 }
 
-QStringList RepeatedFailures::Succeeded() {
+void RepeatedFailures::BeginRun() {
+    inRun_ = true;
+    for (Condition& c : on_) c.seen = false;
+}
+
+QStringList RepeatedFailures::EndRun(bool succeeded) {
+    inRun_ = false;
+    if (!succeeded) return {};
     QStringList lines;
     QList<Condition> still;
     for (const Condition& c : on_) {
         if (c.seen) {
             still.append(c);
-            continue;
+        } else if (c.repeated) {
+            lines << QStringLiteral("Ended after %1 %2: %3")
+                         .arg(c.count)
+                         .arg(c.count == 1 ? QStringLiteral("failure") : QStringLiteral("failures"),
+                              c.message);
         }
-        lines << QStringLiteral("Ended after %1 %2: %3")
-                     .arg(c.count)
-                     .arg(c.count == 1 ? QStringLiteral("failure") : QStringLiteral("failures"),
-                          c.message);
     }
     on_ = still;
     return lines;

@@ -69,10 +69,8 @@ void TVideoForm::WireEvents() {
     // inside the watch's reading of the camera; its return goes to standard error only.
     connect(&cameraWatch_, &CameraWatch::cameraLost, this, &TVideoForm::CameraLost,
             Qt::QueuedConnection);
-    connect(&cameraWatch_, &CameraWatch::cameraBack, this, [](const QString& message) {
-        std::fprintf(stderr, "Zornik: %s\n", message.toLocal8Bit().constData());
-        std::fflush(stderr);
-    });
+    connect(&cameraWatch_, &CameraWatch::cameraBack, this,
+            [this](const QString& message) { reporter_.Log(message); });
     ui_->VideoWindow->SetFrameSource([this](QImage& out) {
         return filterGraph_.Running() && filterGraph_.Preview().Latest(out);
     });
