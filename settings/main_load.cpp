@@ -45,6 +45,10 @@ void Nacti(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window) 
     window.setWindowTop(Read(ini, keys::WindowsTop));
     window.setWindowLeft(Read(ini, keys::WindowsLeft));
     rs.CameraIndex = Read(ini, keys::Index);
+    // A missing key, like -1, leaves the format to the camera: its first usable one. (The
+    // dialog's default of 0 only preselects the first line.)
+    rs.FormatIndex = ini.ReadInteger(QString::fromLatin1(keys::Filter.section),
+                                     QString::fromLatin1(keys::Filter.name), -1);
     rs.ArchiveMaxFiles = std::max(0, Read(ini, keys::ArchivMaxSouboru));
     rs.ArchiveMaxDays = std::max(0, Read(ini, keys::ArchivMaxDni));
     rs.StampSize = ParseStampSize(Read(ini, keys::VelikostRazitka));
