@@ -93,6 +93,9 @@ class XDisplay {
         return out.split(u'\n', Qt::SkipEmptyParts);
     }
 
+    // Keys and clicks through the server, as a person gives them (xdotool arguments).
+    bool Do(const QStringList& args) const { return Tool(QStringLiteral("xdotool"), args) == 0; }
+
     void Screenshot(const QString& file) const {
         Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
     }
