@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
             QStringLiteral("%{time yyyy-MM-ddThh:mm:ss.zzz} %{category}: %{message}"));
 
     QApplication app(argc, argv);
+    // No display name: the platform would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Zornik"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zornik"));
     QApplication::setApplicationVersion(QStringLiteral(ZORNIK_VERSION));
 
     const QString settingsFile = SettingsFile(command.settingsFile);

@@ -3,16 +3,22 @@
 #include <QImage>
 #include <QPainter>
 
-PictureView::PictureView(std::mutex& lock, const Bitmap& bitmap, QWidget* parent)
-    : QWidget(parent), lock_(lock), bitmap_(bitmap) {
+PictureView::PictureView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+void PictureView::SetSource(std::mutex& lock, const Bitmap& bitmap) {
+    lock_ = &lock;
+    bitmap_ = &bitmap;
+}
+
 void PictureView::paintEvent(QPaintEvent*) {
+    if (!lock_) return;
     QPainter painter(this);
-    std::lock_guard<std::mutex> guard(lock_);
-    if (bitmap_.empty() || bitmap_.pixels.size() < bitmap_.imageSize()) return;
-    const QImage frame(bitmap_.pixels.data(), bitmap_.width, bitmap_.height, bitmap_.stride(),
+    std::lock_guard<std::mutex> guard(*lock_);
+    const Bitmap& bitmap = *bitmap_;
+    if (bitmap.empty() || bitmap.pixels.size() < bitmap.imageSize()) return;
+    const QImage frame(bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.stride(),
                        QImage::Format_BGR888);
     painter.drawImage(rect(), frame);
 }

@@ -10,12 +10,14 @@
 class PictureView : public QWidget {
     Q_OBJECT
   public:
-    PictureView(std::mutex& lock, const Bitmap& bitmap, QWidget* parent = nullptr);
+    explicit PictureView(QWidget* parent = nullptr);
+    // The picture to paint and its lock; nothing is painted until they are set.
+    void SetSource(std::mutex& lock, const Bitmap& bitmap);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    std::mutex& lock_;
-    const Bitmap& bitmap_;
+    std::mutex* lock_ = nullptr;
+    const Bitmap* bitmap_ = nullptr;
 };

@@ -13,4 +13,10 @@ void PreviewView::paintEvent(QPaintEvent*) {
         painter.drawImage(rect(), frame_);
     else
         painter.fillRect(rect(), Qt::black);
+    if (hasFocus()) {
+        // The picture fills the control, so the focus shows as a frame in the selection
+        // colour over its edge.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -24,9 +25,11 @@
 #include "preview_view.h"
 #include "setting_dialog.h"
 #include "system_menu.h"
+#include "ui_video_form.h"
 
 TVideoForm::TVideoForm(ErrorReporter& reporter, QString iniFile, QWidget* parent)
     : QWidget(parent), reporter_(reporter), iniFile_(std::move(iniFile)) {
+    ui_ = std::make_unique<Ui::TVideoForm>();
     BuildControls();
     timer1_ = new SnapshotTimer(this);
     timer2_ = new QTimer(this);
@@ -48,21 +51,21 @@ void TVideoForm::WireEvents() {
     auto handle = [this](auto handler) {
         return [this, handler] { reporter_.Run([this, handler] { (this->*handler)(); }); };
     };
-    connect(snapShot_, &QPushButton::clicked, this, handle(&TVideoForm::SnapShotClick));
-    connect(btnOn_, &QPushButton::clicked, this, handle(&TVideoForm::btnOnClick));
-    connect(btnOff_, &QPushButton::clicked, this, handle(&TVideoForm::btnOffClick));
+    connect(ui_->SnapShot, &QPushButton::clicked, this, handle(&TVideoForm::SnapShotClick));
+    connect(ui_->btnOn, &QPushButton::clicked, this, handle(&TVideoForm::btnOnClick));
+    connect(ui_->btnOff, &QPushButton::clicked, this, handle(&TVideoForm::btnOffClick));
     connect(timer1_, &SnapshotTimer::timeout, this,
             [this] { reporter_.RunRepeated([this] { Timer1Timer(); }); });
     connect(timer2_, &QTimer::timeout, this, handle(&TVideoForm::Timer2Timer));
-    connect(callBack_, &QCheckBox::toggled, this, [this](bool on) { online_.store(on); });
-    connect(&pictureChanged_, &CoalescedNotifier::fired, image_, qOverload<>(&QWidget::update));
+    connect(ui_->CallBack, &QCheckBox::toggled, this, [this](bool on) { online_.store(on); });
+    connect(&pictureChanged_, &CoalescedNotifier::fired, ui_->Image, qOverload<>(&QWidget::update));
 
     filterGraph_.SetOnBuffer([this](double time, const std::uint8_t* buffer, std::size_t length) {
         SampleGrabberBuffer(time, buffer, length);
     });
-    connect(&filterGraph_.Preview(), &PreviewFeed::frameReady, videoWindow_,
+    connect(&filterGraph_.Preview(), &PreviewFeed::frameReady, ui_->VideoWindow,
             qOverload<>(&QWidget::update));
-    videoWindow_->SetFrameSource([this](QImage& out) {
+    ui_->VideoWindow->SetFrameSource([this](QImage& out) {
         return filterGraph_.Running() && filterGraph_.Preview().Latest(out);
     });
 }
@@ -83,7 +86,7 @@ void TVideoForm::FormCreate() {
     devices_ = std::make_unique<DeviceList>();
     if (devices_->Count() > 0) StartCamera();
     SetInfoTimerText(QStringLiteral("?"));
-    lPath_->setText(rs_.Folder);
+    ui_->lPath->setText(rs_.Folder);
 }
 
 void TVideoForm::RemoveOwnLeftovers() {
@@ -94,22 +97,22 @@ void TVideoForm::RemoveOwnLeftovers() {
 
 void TVideoForm::StartCamera() {
     filterGraph_.StartPreview(devices_.get(), rs_.CameraIndex);
-    btnOn_->setEnabled(false);
-    btnOff_->setEnabled(true);
-    snapShot_->setEnabled(true);
+    ui_->btnOn->setEnabled(false);
+    ui_->btnOff->setEnabled(true);
+    ui_->SnapShot->setEnabled(true);
     // The camera's first frames arrive meanwhile; the window waits on purpose.
     QThread::msleep(1000);
     SnapShotClick();
 }
 
 void TVideoForm::OffCamera() {
-    callBack_->setChecked(false);
+    ui_->CallBack->setChecked(false);
     filterGraph_.StopPreview();
-    videoWindow_->update();
+    ui_->VideoWindow->update();
     SetInfoLabel(QStringLiteral("Kamera je vypnuta"));
-    btnOff_->setEnabled(false);
-    btnOn_->setEnabled(true);
-    snapShot_->setEnabled(false);
+    ui_->btnOff->setEnabled(false);
+    ui_->btnOn->setEnabled(true);
+    ui_->SnapShot->setEnabled(false);
 }
 
 void TVideoForm::SnapShotClick() {
@@ -198,10 +201,10 @@ void TVideoForm::FormCloseQuery(bool& canClose) {
     // No snapshot after the camera stopped and the position was stored, not even a tick that
     // was already due.
     timer1_->setEnabled(false);
-    callBack_->setChecked(false);
+    ui_->CallBack->setChecked(false);
     devices_.reset();
     filterGraph_.StopPreview();
-    videoWindow_->update();
+    ui_->VideoWindow->update();
     IniFile ini(iniFile_);
     ini.WriteInteger(QStringLiteral("APP"), QStringLiteral("windows_top"), y());
     ini.WriteInteger(QStringLiteral("APP"), QStringLiteral("windows_left"), x());
@@ -233,7 +236,20 @@ void TVideoForm::contextMenuEvent(QContextMenuEvent* event) {
     }
 }
 
-void TVideoForm::setPathLabel(const QString& text) { lPath_->setText(text); }
+void TVideoForm::keyPressEvent(QKeyEvent* event) {
+    // The keyboard's other way to the context menu, beside the Menu key; opened where the
+    // Menu key opens it, on the control with the focus.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QWidget* target = focusWidget() ? focusWidget() : this;
+        const QPoint at = target->rect().center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+        QCoreApplication::sendEvent(target, &menuEvent);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TVideoForm::setPathLabel(const QString& text) { ui_->lPath->setText(text); }
 void TVideoForm::setSnapshotInterval(std::uint32_t ms) { timer1_->setInterval(ms); }
 
 void TVideoForm::setAlwaysOnTop() {
@@ -253,12 +269,12 @@ bool TVideoForm::GrabFrame(Bitmap& bmp, FrameStamp& stamp) {
 }
 QDateTime TVideoForm::Now() { return QDateTime::currentDateTime(); }
 std::uint32_t TVideoForm::SnapshotInterval() const { return timer1_->interval(); }
-void TVideoForm::SetInfoLabel(const QString& text) { SetFittedText(lInfo_, text); }
+void TVideoForm::SetInfoLabel(const QString& text) { SetFittedText(ui_->lInfo, text); }
 void TVideoForm::SetInfoTimerText(const QString& text) {
-    SetGrowingText(lInfoTimer_, text, InfoTimerWidth);
+    SetGrowingText(ui_->lInfoTimer, text, InfoTimerWidth);
 }
-void TVideoForm::SetPathLabel(const QString& text) { lPath_->setText(text); }
-void TVideoForm::PictureChanged() { image_->update(); }
+void TVideoForm::SetPathLabel(const QString& text) { ui_->lPath->setText(text); }
+void TVideoForm::PictureChanged() { ui_->Image->update(); }
 
 void TVideoForm::ZapisInfo(const QString& folderText, const QString& imagePath) {
     ::ZapisInfo(folderText, imagePath, rs_, *this, locale_);

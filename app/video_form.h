@@ -19,12 +19,11 @@
 #include "snapshot.h"
 #include "snapshot_timer.h"
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
 class QTimer;
-class PictureView;
-class PreviewView;
+
+namespace Ui {
+class TVideoForm;
+}
 
 // The main window: the picture of the last snapshot (or live frames in online mode), the
 // time of that snapshot, a countdown to the next one, the live preview and four controls.
@@ -85,6 +84,7 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
   protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;  // Shift+F10 opens the context menu
 
   private:
     void BuildControls();
@@ -113,17 +113,19 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     bool settingsItem_ = false;
     bool closed_ = false;
 
-    PictureView* image_ = nullptr;
-    QLabel* lPath_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QLabel* lInfo_ = nullptr;
-    QLabel* lblb_ = nullptr;
-    QLabel* lInfoTimer_ = nullptr;
-    PreviewView* videoWindow_ = nullptr;
-    QPushButton* snapShot_ = nullptr;
-    QCheckBox* callBack_ = nullptr;
-    QPushButton* btnOff_ = nullptr;
-    QPushButton* btnOn_ = nullptr;
+    // The controls, built from video_form.ui under their form names:
+    //   Image        the picture: the last snapshot, or live frames in online mode
+    //   lPath        the snapshot folder (Folder)
+    //   Label1       caption "Aktuální snímek:" (current snapshot)
+    //   lInfo        the time of the last snapshot, or "Kamera je vypnuta" (camera is off)
+    //   lblb         caption "Další snímek za" (next snapshot in)
+    //   lInfoTimer   the countdown to the next snapshot
+    //   VideoWindow  the live preview
+    //   SnapShot     button "Udělej Snimek" (take a snapshot now): SnapShotClick
+    //   CallBack     check box "On-line režim" (online mode: every frame into Image)
+    //   btnOff       button "Vypni kameru" (camera off): btnOffClick
+    //   btnOn        button "Zapni kameru" (camera on): btnOnClick
+    std::unique_ptr<Ui::TVideoForm> ui_;
     SnapshotTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "folder_picker.h"
 #include "format_list.h"
 #include "ini_file.h"
+#include "label_fit.h"
 #include "runtime_settings.h"
 
 #include <QApplication>
@@ -20,37 +21,6 @@
 #include <QPushButton>
 
 namespace {
-
-template <typename W>
-W* Place(W* widget, int left, int top, int width, int height) {
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
-// A label grows to its text when the fallback font is wider than the designed one, keeping the
-// edge it is aligned to, so no caption is cut.
-QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int width, int height,
-                  Qt::Alignment align = Qt::AlignLeft) {
-    auto* label = Place(new QLabel(parent), left, top, width, height);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(align | Qt::AlignTop);
-    label->setText(text);
-    label->ensurePolished();
-    const int needed = label->fontMetrics().horizontalAdvance(text);
-    if (needed > width) {
-        if (align & Qt::AlignRight) left -= needed - width;
-        label->setGeometry(left, top, needed, height);
-    }
-    return label;
-}
-
-ClickListBox* MakeList(QWidget* parent, int left, int top, int width, int height) {
-    auto* list = Place(new ClickListBox(parent), left, top, width, height);
-    list->setSortingEnabled(false);
-    list->setUniformItemSizes(true);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return list;
-}
 
 void SetLines(QListWidget* list, const QStringList& lines) {
     list->clear();
@@ -89,68 +59,20 @@ TfrmSet::TfrmSet(QWidget* owner, QString iniFile) : QDialog(owner), iniFile_(std
 TfrmSet::~TfrmSet() { FormDestroy(); }
 
 void TfrmSet::BuildControls() {
-    setWindowTitle(QStringLiteral("Zornik - Nastavení"));
+    setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
+    // The style sheet of the form puts group captions on the frame line, as the layout's
+    // coordinates assume: the frame starts half a line down and the caption, blanks included,
+    // interrupts it. It also names the font, as a style sheet stops the dialog's font from
+    // reaching its controls.
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     setFont(font);
-    // Group captions sit on the frame line, as the layout's coordinates assume: the frame
-    // starts half a line down and the caption, blanks included, interrupts it.
-    // A style sheet stops the dialog's font from reaching its controls, so it names it too.
-    setStyleSheet(QStringLiteral(
-        "* { font-family: \"MS Sans Serif\"; font-size: 11px; }"
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 0px; margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-        " left: 7px; padding: 0px; }"));
-    setFixedSize(521, 467);
     move(324, 163);
-
-    GroupBox1 = Place(new QGroupBox(QStringLiteral(" Hardware "), this), 8, 8, 505, 161);
-    Label3 = MakeLabel(GroupBox1,
-                       QStringLiteral("Seznam kamer:") + QString(52, u' ') +
-                           QStringLiteral("Možnosti volby kamery:"),
-                       16, 16, 339, 13);
-    VideoCapFilters = MakeList(GroupBox1, 8, 32, 217, 121);
-    VideoFormats = MakeList(GroupBox1, 232, 32, 265, 121);
-
-    GroupBox2 = Place(new QGroupBox(QStringLiteral(" Snímky "), this), 8, 176, 505, 81);
-    Label1 =
-        MakeLabel(GroupBox2, QStringLiteral("Složka pro snímky: "), 16, 24, 92, 13, Qt::AlignRight);
-    ePath = Place(new QLineEdit(GroupBox2), 112, 20, 297, 21);
-    Button3 = Place(new QPushButton(QStringLiteral("Prcházet"), GroupBox2), 416, 17, 75, 25);
-    Label2 = MakeLabel(GroupBox2, QStringLiteral("Jméno snímku: "), 34, 50, 74, 13, Qt::AlignRight);
-    eName = Place(new QLineEdit(QStringLiteral("obrazek"), GroupBox2), 112, 48, 169, 21);
-
-    GroupBox3 =
-        Place(new QGroupBox(QStringLiteral(" Interval snimkování  "), this), 8, 264, 225, 57);
-    Label4 = MakeLabel(GroupBox3,
-                       QStringLiteral("Interval:") + QString(21, u' ') + QStringLiteral("sekund"),
-                       24, 24, 136, 13);
-    eInterval = Place(new QLineEdit(QStringLiteral("9999"), GroupBox3), 72, 20, 49, 21);
-    eInterval->raise();  // stands in the gap of the label's blanks
-
-    // Only a captioned frame: the two modes are independent boxes of the dialog laid over it.
-    RadioGroup1 = Place(new QGroupBox(QStringLiteral("Způsob uložení "), this), 240, 264, 273, 57);
-    rbOne =
-        Place(new QCheckBox(QStringLiteral("jednotný obrázek (pro web)"), this), 272, 280, 201, 17);
-    brSerie = Place(new QCheckBox(QStringLiteral("archivovat snímky"), this), 272, 296, 201, 17);
-
-    GroupBox4 = Place(new QGroupBox(QStringLiteral("  Další volby  "), this), 8, 328, 505, 89);
-    cbRun = Place(new QCheckBox(QStringLiteral("Spouštět při startu"), GroupBox4), 48, 24, 441, 17);
-    cbOnTop = Place(new QCheckBox(QStringLiteral("Vždy navrchu"), GroupBox4), 48, 40, 449, 17);
-
-    Button2 = Place(new QPushButton(QStringLiteral("OK"), this), 336, 432, 75, 25);
-    Button1 = Place(new QPushButton(QStringLiteral("Storno"), this), 424, 432, 75, 25);
-    Button2->setDefault(true);
-
-    // camera list, format list, Storno, OK, folder, browse, name, interval, start at log-on,
-    // always-on-top, single image, archive
-    const QList<QWidget*> order = {VideoCapFilters, VideoFormats, Button1, Button2, ePath, Button3,
-                                   eName,           eInterval,    cbRun,   cbOnTop, rbOne, brSerie};
-    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    FitLabelTexts(this);
 
     connect(VideoCapFilters, &ClickListBox::Click, this,
             [this] { Run([this] { VideoCapFiltersClick(); }); });

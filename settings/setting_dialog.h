@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings_path.h"
+#include "ui_setting_dialog.h"
 
 #include <QDialog>
 #include <QString>
@@ -9,13 +10,7 @@
 #include <functional>
 #include <memory>
 
-class ClickListBox;
 class DeviceList;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // The settings dialog: camera, format, folder, base name, interval, saving modes, start at
 // log-on and always-on-top. It reads its controls from the settings file when created; only OK
@@ -23,7 +18,27 @@ class QPushButton;
 //
 // The handlers raise their failures. Called from a control they go through the error sink
 // (by default a message box titled with the application's name), and the dialog stays open.
-class TfrmSet : public QDialog {
+//
+// The controls come from setting_dialog.ui and are members under their form names:
+//   GroupBox1        frame " Hardware " around the two lists
+//   Label3, Label5   captions "Seznam kamer:" (camera list), "Možnosti volby kamery:" (formats)
+//   VideoCapFilters  the camera list: KAMERA/Index; a click lists the camera's formats
+//   VideoFormats     the selected camera's formats: KAMERA/Filter
+//   GroupBox2        frame " Snímky " (snapshots)
+//   Label1, ePath    "Složka pro snímky:" (snapshot folder): SNIMKY/Cesta
+//   Button3          "Prcházet" (browse): the folder picker
+//   Label2, eName    "Jméno snímku:" (image base name): SNIMKY/Jmeno
+//   GroupBox3        frame " Interval snimkování " (snapshot interval)
+//   Label4, eInterval, Label6  "Interval:" [seconds] "sekund": SNIMKY/Interval
+//   RadioGroup1      frame "Způsob uložení" (how to save) around rbOne and brSerie; only a frame
+//   rbOne            "jednotný obrázek (pro web)" (the single image): SNIMKY/JedenSnimek
+//   brSerie          "archivovat snímky" (archive every snapshot): SNIMKY/SerieSnimku
+//   GroupBox4        frame "Další volby" (more options)
+//   cbRun            "Spouštět při startu" (start at log-on): APP/SpoutetPriStartu
+//   cbOnTop          "Vždy navrchu" (always on top): APP/VzdyNaVrchu
+//   Button2          "OK", the default button: Button2Click
+//   Button1          "Storno" (cancel), the cancel button: Button1Click
+class TfrmSet : public QDialog, public Ui::TfrmSet {
     Q_OBJECT
   public:
     using ErrorSink = std::function<void(const std::exception&)>;
@@ -36,38 +51,15 @@ class TfrmSet : public QDialog {
     // is held and shown when the dialog is first shown, through the sink set by then.
     void SetErrorSink(ErrorSink sink);
 
-    void FormCreate();
-    void Nacti();
-    void VideoCapFiltersClick();
-    void Button3Click();
-    void Button2Click();
-    void Startup();
-    void Uloz();
-    void Button1Click();
-    void FormDestroy();
-
-    // The controls, under their form names.
-    QGroupBox* GroupBox1;
-    QLabel* Label3;
-    ClickListBox* VideoCapFilters;
-    ClickListBox* VideoFormats;
-    QGroupBox* GroupBox2;
-    QLabel* Label1;
-    QLineEdit* ePath;
-    QPushButton* Button3;
-    QLabel* Label2;
-    QLineEdit* eName;
-    QGroupBox* GroupBox3;
-    QLabel* Label4;
-    QLineEdit* eInterval;
-    QGroupBox* RadioGroup1;
-    QCheckBox* rbOne;
-    QCheckBox* brSerie;
-    QGroupBox* GroupBox4;
-    QCheckBox* cbRun;
-    QCheckBox* cbOnTop;
-    QPushButton* Button2;
-    QPushButton* Button1;
+    void FormCreate();            // fills the camera list, then Nacti
+    void Nacti();                 // "load": the controls from the settings file
+    void VideoCapFiltersClick();  // a camera chosen: list its formats
+    void Button3Click();          // "Prcházet": pick the snapshot folder
+    void Button2Click();          // OK: Startup, Uloz, close
+    void Startup();               // writes or removes the log-on start entry
+    void Uloz();                  // "save": the controls into the settings file
+    void Button1Click();          // Storno: close, nothing written
+    void FormDestroy();           // releases the device list
 
   protected:
     void showEvent(QShowEvent* event) override;

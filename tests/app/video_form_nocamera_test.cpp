@@ -1,8 +1,11 @@
 // The main window on a machine without any camera.
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QMenu>
+#include <QTest>
 
 #include "form_fixture.h"
+#include "texts_fit.h"
 
 using NoCameraForm = FormTest;
 
@@ -79,6 +82,7 @@ TEST_F(NoCameraForm, LabelTextsAreNeverCut) {
         return QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width();
     };
     for (const char* name : {"Label1", "lblb", "lInfo"}) EXPECT_TRUE(fits(name)) << name;
+    ExpectTextsFit(&form);
 
     for (const QString& text :
          {QStringLiteral("31.12.2026 23:59:59"), QStringLiteral("Kamera je vypnuta"),
@@ -100,4 +104,44 @@ TEST_F(NoCameraForm, LabelTextsAreNeverCut) {
         EXPECT_GE(rect.width(), 50);
         EXPECT_EQ(rect.height(), 13);
     }
+}
+
+// Enter (either key) on a focused button clicks it, as Space does; Shift+F10 opens the context
+// menu as the Menu key does; the preview, which takes the focus first, shows it.
+TEST_F(NoCameraForm, KeyboardReachesEveryControl) {
+    WriteStandardSettings(3600);
+    TVideoForm& form = Create();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const char* name : {"SnapShot", "btnOff", "btnOn"})
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(name) + (key == Qt::Key_Return ? " Return" : " Enter"));
+            auto* button = Control<QPushButton>(name);
+            button->setEnabled(true);
+            int clicks = 0;
+            const auto connection =
+                QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+            button->setFocus();
+            QTest::keyClick(button, key);
+            QObject::disconnect(connection);
+            EXPECT_EQ(clicks, 1);
+        }
+
+    bool menuShown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menuShown = menu->actions().size() > 0;
+            menu->close();
+        }
+    });
+    poll.start(20);
+    QTest::keyClick(Control("CallBack"), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(WaitFor([&] { return menuShown; }));
+
+    auto* preview = Control("VideoWindow");
+    preview->clearFocus();
+    const QImage unfocused = preview->grab().toImage();
+    preview->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(preview->grab().toImage(), unfocused);
 }

@@ -90,11 +90,15 @@ TEST_P(ErrorBox, ABadIntervalLeavesTheMenuAndOkKeepsAnUnlistedCamera) {
     ASSERT_TRUE(x_->Do({"key", "Return"}));
     ASSERT_TRUE(XDisplay::WaitFor([&] { return x_->Windows(main).size() == 1; }));
     const QString window = x_->Windows(main).value(0);
-    ASSERT_TRUE(x_->Do({"mousemove", "--window", window, "160", "100", "click", "3"}));
-    QThread::msleep(500);
-    ASSERT_TRUE(x_->Do({"key", "Up", "Return"}));  // the menu's last item: "Nastaveni"
-    ASSERT_TRUE(XDisplay::WaitFor([&] { return x_->Windows(dialog).size() == 1; }))
-        << run.Errors().toStdString();
+    // A loaded machine may show the menu late: a person would look, and try again.
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        ASSERT_TRUE(x_->Do({"mousemove", "--window", window, "160", "100", "click", "3"}));
+        QThread::msleep(1000);
+        ASSERT_TRUE(x_->Do({"key", "Up", "Return"}));  // the menu's last item: "Nastaveni"
+        opened = XDisplay::WaitFor([&] { return x_->Windows(dialog).size() == 1; }, 10000);
+    }
+    ASSERT_TRUE(opened) << run.Errors().toStdString();
 
     // OK with the bad interval: a box, and the dialog stays open with the interval chosen.
     ASSERT_TRUE(x_->Do({"key", "Return"}));

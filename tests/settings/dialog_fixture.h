@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "qt_print.h"
+#include "texts_fit.h"
 
 // A dialog over a settings folder and an XDG config folder of its own; failures that the
 // dialog's controls report are recorded instead of shown.

@@ -307,8 +307,8 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
     EXPECT_EQ(dialog->windowTitle(), "Zornik - Nastavení");
     EXPECT_EQ(dialog->size(), QSize(521, 467));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
-    EXPECT_EQ(dialog->Label3->text(),
-              "Seznam kamer:" + QString(52, ' ') + "Možnosti volby kamery:");
+    EXPECT_EQ(dialog->Label3->text(), "Seznam kamer:");
+    EXPECT_EQ(dialog->Label5->text(), "Možnosti volby kamery:");
     EXPECT_EQ(dialog->GroupBox3->title(), " Interval snimkování  ");
     EXPECT_EQ(dialog->rbOne->parentWidget(), dialog.get());
     EXPECT_EQ(dialog->rbOne->geometry(), QRect(272, 280, 201, 17));
@@ -325,4 +325,11 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), sequence[i]) << i;
     }
+}
+
+// The stand-in face is wider than the one the dialog was laid out for: every text is shown whole.
+TEST_F(CameraDialogTest, TextsAreNeverCut) {
+    auto dialog = Open();
+    Show(*dialog);
+    ExpectTextsFit(dialog.get());
 }

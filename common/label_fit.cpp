@@ -9,7 +9,15 @@ int TextWidth(const QFont& font, const QString& text) {
 }
 }  // namespace
 
+QFont FormFont(const QString& face, int pixelSize) {
+    QFont font;
+    font.setFamilies({face, QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 void SetFittedText(QLabel* label, const QString& text) {
+    label->ensurePolished();  // a style sheet sets the font only when the label is polished
     QFont font = label->font();
     font.setStretch(QFont::Unstretched);
     // Rounding and the switch to a condensed face make the width no linear function of the
@@ -19,6 +27,10 @@ void SetFittedText(QLabel* label, const QString& text) {
         font.setStretch(stretch - 1);
     label->setFont(font);
     label->setText(text);
+}
+
+void FitLabelTexts(QWidget* form) {
+    for (QLabel* label : form->findChildren<QLabel*>()) SetFittedText(label, label->text());
 }
 
 void SetGrowingText(QLabel* label, const QString& text, int minWidth) {

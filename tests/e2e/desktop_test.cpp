@@ -1,0 +1,101 @@
+// The built program on a real X server, with and without a window manager: window titles and
+// the keyboard as a person meets them.
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "program_run.h"
+#include "qt_print.h"
+#include "x_display.h"
+
+namespace {
+// The title the window manager reads (_NET_WM_NAME), without its quotes.
+QString Title(const XDisplay& x, const QString& window) {
+    QString line;
+    x.Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_NAME")},
+           &line);
+    const qsizetype start = line.indexOf(u'"');
+    return start < 0 ? line.trimmed() : line.mid(start + 1, line.lastIndexOf(u'"') - start - 1);
+}
+
+// Gives the window the keyboard focus: through the window manager when there is one, else
+// directly, with the pointer over it (without a manager the focus follows the pointer).
+bool Focus(const XDisplay& x, const QString& window) {
+    const QString xdotool = QStringLiteral("xdotool");
+    x.Tool(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                     QStringLiteral("20"), QStringLiteral("20")});
+    x.Tool(xdotool, {QStringLiteral("windowactivate"), window});
+    x.Tool(xdotool, {QStringLiteral("windowfocus"), window});
+    return XDisplay::WaitFor([&] {
+        QString focused;
+        x.Tool(xdotool, {QStringLiteral("getwindowfocus")}, &focused);
+        return focused.trimmed() == window;
+    });
+}
+
+void Keys(const XDisplay& x, const QStringList& keys) {
+    x.Tool(QStringLiteral("xdotool"),
+           QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")} +
+               keys);
+}
+
+QString FirstWindow(const XDisplay& x, const QString& title) { return x.Windows(title).value(0); }
+
+// The identity of the file now at the path: each snapshot renames a new file over the image.
+ino_t FileId(const QString& path) {
+    struct stat st {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+}  // namespace
+
+// The titles are exactly the windows' own, and the keyboard reaches everything: Enter on the
+// focused button clicks it, Shift+F10 opens the context menu whose last item opens the
+// settings dialog, Esc closes it.
+TEST(Desktop, TitlesAndKeysUnderAnyWindowManager) {
+    for (bool withWindowManager : {false, true}) {
+        SCOPED_TRACE(withWindowManager ? "openbox" : "no window manager");
+        XDisplay x(withWindowManager);
+        ASSERT_TRUE(x.Ready());
+        ProgramRun run;
+        const QString folder = run.Root() + QStringLiteral("/snimky");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        run.WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + folder,
+                           QStringLiteral("Interval=3600"), QStringLiteral("[APP]"),
+                           QStringLiteral("windows_top=40"), QStringLiteral("windows_left=40")});
+        QProcessEnvironment env = x.ProgramEnvironment();
+        env.insert(QStringLiteral("ZORNIK_TEST_CAMERA"), QStringLiteral("1"));
+        run.Start(run.ExePath(), {}, env);
+
+        QString window;
+        ASSERT_TRUE(XDisplay::WaitFor([&] {
+            window = FirstWindow(x, QStringLiteral("Zornik"));
+            return !window.isEmpty();
+        })) << run.Errors().toStdString();
+        EXPECT_EQ(Title(x, window), QStringLiteral("Zornik"));
+        const QString image = folder + QStringLiteral("/obrazek.jpg");
+        ASSERT_TRUE(XDisplay::WaitFor([&] { return FileId(image) != 0; }));
+        const ino_t first = FileId(image);
+
+        // The preview has the focus first; Tab moves it to "Udělej Snimek", Enter clicks it.
+        ASSERT_TRUE(Focus(x, window));
+        Keys(x, {QStringLiteral("Tab"), QStringLiteral("Return")});
+        EXPECT_TRUE(XDisplay::WaitFor([&] { return FileId(image) != first; }))
+            << "Enter on the focused button took no snapshot";
+
+        Keys(x, {QStringLiteral("shift+F10")});
+        Keys(x, {QStringLiteral("Up"), QStringLiteral("Return")});  // "Nastaveni", the last item
+        QString dialog;
+        ASSERT_TRUE(XDisplay::WaitFor([&] {
+            dialog = FirstWindow(x, QStringLiteral("Zornik - Nastavení"));
+            return !dialog.isEmpty();
+        })) << "Shift+F10 opened no menu with the settings item";
+        EXPECT_EQ(Title(x, dialog), QStringLiteral("Zornik - Nastavení"));
+        ASSERT_TRUE(Focus(x, dialog));
+        Keys(x, {QStringLiteral("Escape")});
+        EXPECT_TRUE(XDisplay::WaitFor(
+            [&] { return x.Windows(QStringLiteral("Zornik - Nastavení")).isEmpty(); }));
+
+        EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+    }
+}
