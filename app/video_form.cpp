@@ -37,6 +37,7 @@ TVideoForm::TVideoForm(ErrorReporter& reporter, QString iniFile, QWidget* parent
     WireEvents();
     timer2_->start();
     reporter_.SetBoxParent(this);
+    command_.SetSink([this](const QString& message) { reporter_.Report(message); });
     reporter_.Run([this] { FormCreate(); });
 }
 

@@ -70,6 +70,8 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void PictureChanged() override;
     void ZapisInfo(const QString& folderText, const QString& imagePath) override;
     int StampDpi() const override;
+    ArchiveRetention* Retention() override { return &retention_; }
+    AfterSnapshotCommand* Command() override { return &command_; }
 
     // InfoSource
     QString CameraName(int index) override;
@@ -110,6 +112,8 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     FolderLock folderLock_;                // the snapshot folder, while snapshotting into it
     std::atomic<bool> online_{false};      // mirror of CallBack for the streaming thread
     CoalescedNotifier pictureChanged_;     // repaints asked for by the streaming thread
+    ArchiveRetention retention_;
+    AfterSnapshotCommand command_;
     bool settingsItem_ = false;
     bool closed_ = false;
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "ini_file.h"
 #include "int_syntax.h"
 #include "runtime_settings.h"
@@ -5,6 +7,13 @@
 int EffectiveIntervalSeconds(int n) {
     if (n < 0) return 0;
     return n > kMaxIntervalSeconds ? kMaxIntervalSeconds : n;
+}
+
+int ParseStampSize(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(QStringLiteral("auto"), Qt::CaseInsensitive) == 0) return -1;
+    int n = 0;
+    return TryStrToInt(t, n) && n > 0 ? n : 0;
 }
 
 bool IsIntervalText(const QString& text) {
@@ -32,4 +41,12 @@ void Nacti(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window) 
     window.setWindowLeft(
         ini.ReadInteger(QStringLiteral("APP"), QStringLiteral("windows_left"), 50));
     rs.CameraIndex = ini.ReadInteger(QStringLiteral("KAMERA"), QStringLiteral("Index"), 0);
+    rs.ArchiveMaxFiles = std::max(
+        0, ini.ReadInteger(QStringLiteral("SNIMKY"), QStringLiteral("ArchivMaxSouboru"), 0));
+    rs.ArchiveMaxDays =
+        std::max(0, ini.ReadInteger(QStringLiteral("SNIMKY"), QStringLiteral("ArchivMaxDni"), 0));
+    rs.StampSize = ParseStampSize(
+        ini.ReadString(QStringLiteral("SNIMKY"), QStringLiteral("VelikostRazitka"), QString()));
+    rs.AfterSnapshotCommand =
+        ini.ReadStringAsIs(QStringLiteral("SNIMKY"), QStringLiteral("PrikazPoSnimku"), QString());
 }

@@ -11,7 +11,16 @@ struct RuntimeSettings {
     bool Archive = false;
     bool SingleImage = false;
     int SecondsLeft = 0;
+    // Optional, each "off" when missing from the settings file.
+    int ArchiveMaxFiles = 0;       // keep at most this many archive images; 0 = no limit
+    int ArchiveMaxDays = 0;        // delete archive images older than this; 0 = no limit
+    int StampSize = 0;             // 0 = today's stamp, -1 = scaled to the frame, n = n pixels
+    QString AfterSnapshotCommand;  // run after each saved image; empty = none
 };
+
+// The stamp size setting as text: empty, "0", or anything that is not a positive whole
+// number or "auto" gives 0; "auto" (any letter case) gives -1; a positive number itself.
+int ParseStampSize(const QString& text);
 
 // What the main load sets on the main window.
 class MainLoadTarget {
