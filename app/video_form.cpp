@@ -20,6 +20,7 @@
 #include "leftovers.h"
 #include "replacing_file.h"
 #include "ini_file.h"
+#include "setting_keys.h"
 #include "label_fit.h"
 #include "picture_view.h"
 #include "preview_view.h"
@@ -207,8 +208,8 @@ void TVideoForm::FormCloseQuery(bool& canClose) {
     filterGraph_.StopPreview();
     ui_->VideoWindow->update();
     IniFile ini(iniFile_);
-    ini.WriteInteger(QStringLiteral("APP"), QStringLiteral("windows_top"), y());
-    ini.WriteInteger(QStringLiteral("APP"), QStringLiteral("windows_left"), x());
+    Write(ini, keys::WindowsTop, y());
+    Write(ini, keys::WindowsLeft, x());
     ini.UpdateFile();
     canClose = true;
 }

@@ -3,6 +3,7 @@
 #include "ini_file.h"
 #include "int_syntax.h"
 #include "runtime_settings.h"
+#include "setting_keys.h"
 
 int EffectiveIntervalSeconds(int n) {
     if (n < 0) return 0;
@@ -23,30 +24,21 @@ bool IsIntervalText(const QString& text) {
 
 void Nacti(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window) {
     const IniFile ini(iniPath);
-    rs.Folder = ini.ReadString(QStringLiteral("SNIMKY"), QStringLiteral("Cesta"), QString());
-    rs.BaseName = ini.ReadString(QStringLiteral("SNIMKY"), QStringLiteral("Jmeno"),
-                                 QStringLiteral("obrazek"));
+    rs.Folder = Read(ini, keys::Cesta);
+    rs.BaseName = Read(ini, keys::Jmeno);
     window.setPathLabel(rs.Folder);
     // A bad interval ends the load here; what follows keeps its old state.
-    const int n = StrToInt(
-        ini.ReadString(QStringLiteral("SNIMKY"), QStringLiteral("Interval"), QStringLiteral("15")));
-    const int seconds = EffectiveIntervalSeconds(n);
+    const int seconds = EffectiveIntervalSeconds(StrToInt(Read(ini, keys::Interval)));
     window.setSnapshotInterval(static_cast<std::uint32_t>(seconds) * 1000u);
     rs.SecondsLeft = seconds;
-    rs.SingleImage = ini.ReadBool(QStringLiteral("SNIMKY"), QStringLiteral("JedenSnimek"), true);
-    rs.Archive = ini.ReadBool(QStringLiteral("SNIMKY"), QStringLiteral("SerieSnimku"), false);
-    if (ini.ReadBool(QStringLiteral("APP"), QStringLiteral("VzdyNaVrchu"), false))
-        window.setAlwaysOnTop();
-    window.setWindowTop(ini.ReadInteger(QStringLiteral("APP"), QStringLiteral("windows_top"), 50));
-    window.setWindowLeft(
-        ini.ReadInteger(QStringLiteral("APP"), QStringLiteral("windows_left"), 50));
-    rs.CameraIndex = ini.ReadInteger(QStringLiteral("KAMERA"), QStringLiteral("Index"), 0);
-    rs.ArchiveMaxFiles = std::max(
-        0, ini.ReadInteger(QStringLiteral("SNIMKY"), QStringLiteral("ArchivMaxSouboru"), 0));
-    rs.ArchiveMaxDays =
-        std::max(0, ini.ReadInteger(QStringLiteral("SNIMKY"), QStringLiteral("ArchivMaxDni"), 0));
-    rs.StampSize = ParseStampSize(
-        ini.ReadString(QStringLiteral("SNIMKY"), QStringLiteral("VelikostRazitka"), QString()));
-    rs.AfterSnapshotCommand =
-        ini.ReadStringAsIs(QStringLiteral("SNIMKY"), QStringLiteral("PrikazPoSnimku"), QString());
+    rs.SingleImage = Read(ini, keys::JedenSnimek);
+    rs.Archive = Read(ini, keys::SerieSnimku);
+    if (Read(ini, keys::VzdyNaVrchu)) window.setAlwaysOnTop();
+    window.setWindowTop(Read(ini, keys::WindowsTop));
+    window.setWindowLeft(Read(ini, keys::WindowsLeft));
+    rs.CameraIndex = Read(ini, keys::Index);
+    rs.ArchiveMaxFiles = std::max(0, Read(ini, keys::ArchivMaxSouboru));
+    rs.ArchiveMaxDays = std::max(0, Read(ini, keys::ArchivMaxDni));
+    rs.StampSize = ParseStampSize(Read(ini, keys::VelikostRazitka));
+    rs.AfterSnapshotCommand = Read(ini, keys::PrikazPoSnimku);
 }

@@ -1,4 +1,5 @@
 #include "setting_dialog.h"
+#include "setting_keys.h"
 
 #include "autostart.h"
 #include "capture_system.h"
@@ -123,16 +124,16 @@ void TfrmSet::FormCreate() {
 
 void TfrmSet::Nacti() {
     const IniFile ini(iniFile_);
-    ePath->setText(ini.ReadString("SNIMKY", "Cesta", ""));
-    eName->setText(ini.ReadString("SNIMKY", "Jmeno", "obrazek"));
-    eInterval->setText(ini.ReadString("SNIMKY", "Interval", "15"));
-    rbOne->setChecked(ini.ReadBool("SNIMKY", "JedenSnimek", true));
-    brSerie->setChecked(ini.ReadBool("SNIMKY", "SerieSnimku", false));
-    cbRun->setChecked(ini.ReadBool("APP", "SpoutetPriStartu", false));
-    cbOnTop->setChecked(ini.ReadBool("APP", "VzdyNaVrchu", false));
-    loadedIndex_ = ini.ReadInteger("KAMERA", "Index", 0);
+    ePath->setText(Read(ini, keys::Cesta));
+    eName->setText(Read(ini, keys::Jmeno));
+    eInterval->setText(Read(ini, keys::Interval));
+    rbOne->setChecked(Read(ini, keys::JedenSnimek));
+    brSerie->setChecked(Read(ini, keys::SerieSnimku));
+    cbRun->setChecked(Read(ini, keys::SpoutetPriStartu));
+    cbOnTop->setChecked(Read(ini, keys::VzdyNaVrchu));
+    loadedIndex_ = Read(ini, keys::Index);
     SelectLine(VideoCapFilters, loadedIndex_);
-    SelectLine(VideoFormats, ini.ReadInteger("KAMERA", "Filter", 0));
+    SelectLine(VideoFormats, Read(ini, keys::Filter));
 }
 
 void TfrmSet::VideoCapFiltersClick() {
@@ -181,17 +182,17 @@ void TfrmSet::Startup() {
 
 void TfrmSet::Uloz() {
     IniFile ini(iniFile_);
-    ini.WriteString("SNIMKY", "Cesta", ePath->text());
-    ini.WriteString("SNIMKY", "Jmeno", eName->text());
-    ini.WriteString("SNIMKY", "Interval", eInterval->text());
-    ini.WriteBool("SNIMKY", "JedenSnimek", rbOne->isChecked());
-    ini.WriteBool("SNIMKY", "SerieSnimku", brSerie->isChecked());
-    ini.WriteBool("APP", "SpoutetPriStartu", cbRun->isChecked());
-    ini.WriteBool("APP", "VzdyNaVrchu", cbOnTop->isChecked());
+    Write(ini, keys::Cesta, ePath->text());
+    Write(ini, keys::Jmeno, eName->text());
+    Write(ini, keys::Interval, eInterval->text());
+    Write(ini, keys::JedenSnimek, rbOne->isChecked());
+    Write(ini, keys::SerieSnimku, brSerie->isChecked());
+    Write(ini, keys::SpoutetPriStartu, cbRun->isChecked());
+    Write(ini, keys::VzdyNaVrchu, cbOnTop->isChecked());
     // A camera that is not listed now (unplugged) stays the chosen one.
     const int camera = VideoCapFilters->SelectedLine();
-    ini.WriteInteger("KAMERA", "Index", camera >= 0 ? camera : loadedIndex_);
-    ini.WriteInteger("KAMERA", "Filter", VideoFormats->SelectedLine());
+    Write(ini, keys::Index, camera >= 0 ? camera : loadedIndex_);
+    Write(ini, keys::Filter, VideoFormats->SelectedLine());
     ini.UpdateFile();
 }
 
