@@ -92,9 +92,10 @@ TEST_P(ErrorBox, ABadIntervalLeavesTheMenuAndOkKeepsAnUnlistedCamera) {
     const QString window = x_->Windows(main).value(0);
     // A loaded machine may show the menu late: a person would look, and try again.
     bool opened = false;
+    const int windows = x_->ProgramWindows();
     for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
         ASSERT_TRUE(x_->Do({"mousemove", "--window", window, "160", "100", "click", "3"}));
-        QThread::msleep(1000);
+        if (!XDisplay::WaitFor([&] { return x_->ProgramWindows() > windows; }, 10000)) continue;
         ASSERT_TRUE(x_->Do({"key", "Up", "Return"}));  // the menu's last item: "Nastaveni"
         opened = XDisplay::WaitFor([&] { return x_->Windows(dialog).size() == 1; }, 10000);
     }
