@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "camera_watch.h"
 #include "coalesced_notifier.h"
 #include "device_list.h"
 #include "error_reporter.h"
@@ -95,6 +96,7 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     // Temporary files a crash left beside the settings file and in the snapshot folder.
     void RemoveOwnLeftovers();
     void SetInfoTimerText(const QString& text);
+    void CameraLost(const QString& message);
 
     // The snapshot interval while the settings file holds one that is no number.
     static constexpr std::uint32_t FallbackIntervalMs = 15000;
@@ -108,10 +110,11 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     RuntimeSettings rs_;
     Picture picture_;
     FilterGraph filterGraph_;
-    std::unique_ptr<DeviceList> devices_;  // VideoDevices
-    FolderLock folderLock_;                // the snapshot folder, while snapshotting into it
-    std::atomic<bool> online_{false};      // mirror of CallBack for the streaming thread
-    CoalescedNotifier pictureChanged_;     // repaints asked for by the streaming thread
+    CameraWatch cameraWatch_{filterGraph_};  // after the graph: it goes first
+    std::unique_ptr<DeviceList> devices_;    // VideoDevices
+    FolderLock folderLock_;                  // the snapshot folder, while snapshotting into it
+    std::atomic<bool> online_{false};        // mirror of CallBack for the streaming thread
+    CoalescedNotifier pictureChanged_;       // repaints asked for by the streaming thread
     ArchiveRetention retention_;
     AfterSnapshotCommand command_;
     bool settingsItem_ = false;
