@@ -16,6 +16,8 @@ class IniFile {
     // trailing blanks; at most 2047 characters. A value in a matching pair of quotes (" or ')
     // is read without them.
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    // Whether the file holds the key (with any value, an empty one included).
+    bool Contains(const QString& section, const QString& key) const;
     // As ReadString, but quotes around the value stay: for values such as command lines, in
     // which quotes carry meaning of their own.
     QString ReadStringAsIs(const QString& section, const QString& key, const QString& def) const;

@@ -17,9 +17,17 @@ int ParseStampSize(const QString& text) {
     return TryStrToInt(t, n) && n > 0 ? n : 0;
 }
 
-bool IsIntervalText(const QString& text) {
+bool IsWholeNumberIn(const QString& text, int min, int max, bool emptyIsZero) {
+    if (emptyIsZero && text.trimmed().isEmpty()) return min <= 0 && 0 <= max;
     int n = 0;
-    return TryStrToInt(text, n) && n >= 0 && n <= kMaxIntervalSeconds;
+    return TryStrToInt(text, n) && n >= min && n <= max;
+}
+
+bool IsIntervalText(const QString& text) { return IsWholeNumberIn(text, 0, kMaxIntervalSeconds); }
+
+bool IsStampSizeText(const QString& text) {
+    return text.trimmed().compare(QStringLiteral("auto"), Qt::CaseInsensitive) == 0 ||
+           IsWholeNumberIn(text.trimmed(), 0, kMaxStampSize, true);
 }
 
 void Nacti(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window) {
@@ -37,6 +45,10 @@ void Nacti(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window) 
     window.setWindowTop(Read(ini, keys::WindowsTop));
     window.setWindowLeft(Read(ini, keys::WindowsLeft));
     rs.CameraIndex = Read(ini, keys::Index);
+    // A missing key, like -1, leaves the format to the camera: its first usable one. (The
+    // dialog's default of 0 only preselects the first line.)
+    rs.FormatIndex = ini.ReadInteger(QString::fromLatin1(keys::Filter.section),
+                                     QString::fromLatin1(keys::Filter.name), -1);
     rs.ArchiveMaxFiles = std::max(0, Read(ini, keys::ArchivMaxSouboru));
     rs.ArchiveMaxDays = std::max(0, Read(ini, keys::ArchivMaxDni));
     rs.StampSize = ParseStampSize(Read(ini, keys::VelikostRazitka));

@@ -6,6 +6,9 @@
 // The main window's settings in memory, loaded from the settings file by Nacti.
 struct RuntimeSettings {
     int CameraIndex = 0;
+    // The chosen format's line in the camera's format list ("KAMERA"/"Filter"); -1 when none
+    // was chosen, and the camera then streams its first usable format.
+    int FormatIndex = -1;
     QString Folder;
     QString BaseName;
     bool Archive = false;
@@ -43,9 +46,20 @@ inline constexpr int kMaxIntervalSeconds = 2147483;
 // countdown (SecondsLeft) starts from this same number, so it matches the timer.
 int EffectiveIntervalSeconds(int n);
 
+// Whether the text is a whole number in the settings' number syntax from min to max; the
+// dialog stores no other number. Empty text counts as 0 when emptyIsZero.
+bool IsWholeNumberIn(const QString& text, int min, int max, bool emptyIsZero = false);
+
 // Whether the text is an interval the dialog may store: a whole number of seconds in the
 // settings' number syntax, from 0 to kMaxIntervalSeconds.
 bool IsIntervalText(const QString& text);
+
+// The largest stamp size in pixels the dialog stores.
+inline constexpr int kMaxStampSize = 1000;
+
+// Whether the text is a stamp size the dialog may store: empty, "auto" (any letter case), or
+// a whole number of pixels from 0 to kMaxStampSize.
+bool IsStampSizeText(const QString& text);
 
 // The main load: fills rs from the settings file at iniPath and applies the path label, the
 // snapshot interval, always-on-top and the window position to the window, in this order.

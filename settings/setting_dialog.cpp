@@ -9,6 +9,7 @@
 #include "folder_picker.h"
 #include "format_list.h"
 #include "ini_file.h"
+#include "int_syntax.h"
 #include "label_fit.h"
 #include "runtime_settings.h"
 
@@ -20,6 +21,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -43,6 +46,12 @@ void SelectLine(QListWidget* list, int index) {
         list->setCurrentRow(index);
     else
         list->setCurrentRow(-1);
+}
+
+// A number field that passed its check: empty is 0.
+int NumberOrZero(const QString& text) {
+    int n = 0;
+    return TryStrToInt(text, n) ? n : 0;
 }
 
 }  // namespace
@@ -133,7 +142,29 @@ void TfrmSet::Nacti() {
     cbOnTop->setChecked(Read(ini, keys::VzdyNaVrchu));
     loadedIndex_ = Read(ini, keys::Index);
     SelectLine(VideoCapFilters, loadedIndex_);
-    SelectLine(VideoFormats, Read(ini, keys::Filter));
+    // The stored camera's formats with the stored one selected: the choice is shown, and OK
+    // keeps it instead of writing "no format".
+    ListStoredCameraFormats();
+    loadedFilter_ = Read(ini, keys::Filter);
+    SelectLine(VideoFormats, loadedFilter_);
+    eStamp->setText(Read(ini, keys::VelikostRazitka));
+    ePrikaz->setText(Read(ini, keys::PrikazPoSnimku));
+    eMaxFiles->setText(QString::number(std::max(0, Read(ini, keys::ArchivMaxSouboru))));
+    eMaxDays->setText(QString::number(std::max(0, Read(ini, keys::ArchivMaxDni))));
+}
+
+void TfrmSet::ListStoredCameraFormats() {
+    const int camera = VideoCapFilters->SelectedLine();
+    if (!devices_ || camera < 0) return;
+    QStringList lines;
+    try {
+        ListDeviceFormats(*devices_, camera, lines);
+    } catch (const ZornikError&) {
+        // A camera unplugged since it was listed, or one without formats: nothing to show,
+        // and nobody asked for the listing, so nothing to report either.
+        lines.clear();
+    }
+    SetLines(VideoFormats, lines);
 }
 
 void TfrmSet::VideoCapFiltersClick() {
@@ -159,18 +190,30 @@ void TfrmSet::Button3Click() {
 
 void TfrmSet::Button2Click() {
     // A stored interval that is no number would keep the main window from loading its
-    // settings at the next start: it is refused here, before anything is written.
-    if (!IsIntervalText(eInterval->text())) {
-        eInterval->setFocus();
-        eInterval->selectAll();
-        throw ZornikError(QStringLiteral("Interval musí být celé číslo sekund od 0 do %1, "
-                                         "„%2“ jím není.")
-                              .arg(kMaxIntervalSeconds)
-                              .arg(eInterval->text()));
-    }
+    // settings at the next start: it is refused here, before anything is written, as is every
+    // other number that is out of its range.
+    RequireField(
+        eInterval, IsIntervalText(eInterval->text()),
+        QStringLiteral("Interval musí být celé číslo sekund od 0 do %1").arg(kMaxIntervalSeconds));
+    RequireField(eStamp, IsStampSizeText(eStamp->text()),
+                 QStringLiteral("Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1")
+                     .arg(kMaxStampSize));
+    RequireField(
+        eMaxFiles, IsWholeNumberIn(eMaxFiles->text(), 0, INT_MAX, true),
+        QStringLiteral("Počet snímků archivu musí být celé číslo od 0 do %1").arg(INT_MAX));
+    RequireField(
+        eMaxDays, IsWholeNumberIn(eMaxDays->text(), 0, INT_MAX, true),
+        QStringLiteral("Stáří snímků archivu musí být celé číslo dní od 0 do %1").arg(INT_MAX));
     Startup();
     Uloz();
     reject();  // every way of closing ends with the cancel result; nobody reads it
+}
+
+void TfrmSet::RequireField(QLineEdit* edit, bool valid, const QString& rule) {
+    if (valid) return;
+    edit->setFocus();
+    edit->selectAll();
+    throw ZornikError(rule + QStringLiteral(", „%1“ jím není.").arg(edit->text()));
 }
 
 void TfrmSet::Startup() {
@@ -189,10 +232,15 @@ void TfrmSet::Uloz() {
     Write(ini, keys::SerieSnimku, brSerie->isChecked());
     Write(ini, keys::SpoutetPriStartu, cbRun->isChecked());
     Write(ini, keys::VzdyNaVrchu, cbOnTop->isChecked());
-    // A camera that is not listed now (unplugged) stays the chosen one.
+    // A camera that is not listed now (unplugged) stays the chosen one, with its format.
     const int camera = VideoCapFilters->SelectedLine();
     Write(ini, keys::Index, camera >= 0 ? camera : loadedIndex_);
-    Write(ini, keys::Filter, VideoFormats->SelectedLine());
+    Write(ini, keys::Filter, camera >= 0 ? VideoFormats->SelectedLine() : loadedFilter_);
+    // The keys a file of an older version lacks are added only when set.
+    WriteOptional(ini, keys::ArchivMaxSouboru, NumberOrZero(eMaxFiles->text()));
+    WriteOptional(ini, keys::ArchivMaxDni, NumberOrZero(eMaxDays->text()));
+    WriteOptional(ini, keys::VelikostRazitka, eStamp->text().trimmed());
+    WriteOptional(ini, keys::PrikazPoSnimku, ePrikaz->text().trimmed());
     ini.UpdateFile();
 }
 

@@ -24,3 +24,12 @@ void Write(IniFile& ini, const IntKey& key, int value) {
 void Write(IniFile& ini, const FlagKey& key, bool value) {
     ini.WriteBool(latin(key.section), latin(key.name), value);
 }
+
+void WriteOptional(IniFile& ini, const TextKey& key, const QString& value) {
+    if (value != QString::fromUtf8(key.def) || ini.Contains(latin(key.section), latin(key.name)))
+        Write(ini, key, value);
+}
+void WriteOptional(IniFile& ini, const IntKey& key, int value) {
+    if (value != key.def || ini.Contains(latin(key.section), latin(key.name)))
+        Write(ini, key, value);
+}

@@ -52,3 +52,8 @@ bool Read(const IniFile& ini, const FlagKey& key);
 void Write(IniFile& ini, const TextKey& key, const QString& value);
 void Write(IniFile& ini, const IntKey& key, int value);
 void Write(IniFile& ini, const FlagKey& key, bool value);
+
+// Writes a key that older files lack only when it holds something other than its default or
+// the file has it already: a user who never sets it keeps a file as before.
+void WriteOptional(IniFile& ini, const TextKey& key, const QString& value);
+void WriteOptional(IniFile& ini, const IntKey& key, int value);

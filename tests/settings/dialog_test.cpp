@@ -51,8 +51,12 @@ TEST_F(CameraDialogTest, OkWithoutChangesWritesEveryKeyBackAsLoaded) {
         int storedIndex;  // -2: the first synthetic camera's line
         bool startAtLogOn;
         bool byEnter;
+        int storedFormat;
+        int shownFormat;    // the stored camera's format line selected, -1 for none
+        int writtenFormat;  // a camera not listed keeps its format with it
     };
-    for (const Case c : {Case{-2, true, false}, Case{7, false, true}, Case{-1, true, true}}) {
+    for (const Case c : {Case{-2, true, false, 2, 2, 2}, Case{7, false, true, 2, -1, 2},
+                         Case{-1, true, true, 2, -1, 2}, Case{-2, false, false, 3, -1, -1}}) {
         SCOPED_TRACE(c.storedIndex);
         const int camera1 = Lines(Open()->VideoCapFilters).indexOf(kCamera1);
         ASSERT_GE(camera1, 0);
@@ -60,9 +64,10 @@ TEST_F(CameraDialogTest, OkWithoutChangesWritesEveryKeyBackAsLoaded) {
         WriteIni(QStringLiteral("[SNIMKY]\nCesta=/srv/www/kamera\nJmeno=dvůr\nInterval=30\n"
                                 "JedenSnimek=0\nSerieSnimku=1\n[APP]\nwindows_top=10\n"
                                 "SpoutetPriStartu=%1\nVzdyNaVrchu=1\n[KAMERA]\nIndex=%2\n"
-                                "Filter=2\n[JINE]\nklic=hodnota\n")
+                                "Filter=%3\n[JINE]\nklic=hodnota\n")
                      .arg(c.startAtLogOn ? 1 : 0)
-                     .arg(stored));
+                     .arg(stored)
+                     .arg(c.storedFormat));
         if (c.startAtLogOn)
             QFile::remove(EntryPath());
         else
@@ -78,7 +83,10 @@ TEST_F(CameraDialogTest, OkWithoutChangesWritesEveryKeyBackAsLoaded) {
         EXPECT_TRUE(dialog->cbOnTop->isChecked());
         const int expectedSelection = c.storedIndex == -2 ? camera1 : -1;
         EXPECT_EQ(Selected(dialog->VideoCapFilters), expectedSelection);
-        EXPECT_EQ(dialog->VideoFormats->count(), 0) << "the stored format is never shown";
+        // The stored camera's formats are listed with the stored one selected, so that OK
+        // keeps the choice; no camera, no formats.
+        EXPECT_EQ(dialog->VideoFormats->count(), expectedSelection >= 0 ? 3 : 0);
+        EXPECT_EQ(Selected(dialog->VideoFormats), c.shownFormat);
 
         Show(*dialog);
         if (c.byEnter)
@@ -99,7 +107,7 @@ TEST_F(CameraDialogTest, OkWithoutChangesWritesEveryKeyBackAsLoaded) {
             {"APP", "VzdyNaVrchu", "1"},
             // A camera that is not listed (unplugged) keeps its stored position.
             {"KAMERA", "Index", QString::number(stored)},
-            {"KAMERA", "Filter", "-1"},
+            {"KAMERA", "Filter", QString::number(c.writtenFormat)},
             {"JINE", "klic", "hodnota"},
         };
         EXPECT_EQ(IniEntries(), expected);
@@ -132,7 +140,7 @@ TEST_F(CameraDialogTest, NewFileGetsEveryKeyInOrderAndTypedTextUnchanged) {
         {"SNIMKY", "Interval", " 045"}, {"SNIMKY", "JedenSnimek", "0"},
         {"SNIMKY", "SerieSnimku", "0"}, {"APP", "SpoutetPriStartu", "0"},
         {"APP", "VzdyNaVrchu", "0"},    {"KAMERA", "Index", "0"},
-        {"KAMERA", "Filter", "-1"},
+        {"KAMERA", "Filter", "0"},  // the first camera's first format, shown selected
     };
     EXPECT_EQ(IniEntries(), expected);
     EXPECT_EQ(QDir(iniDir.path()).entryList(QDir::Files), QStringList{"Setting.ini"});
@@ -163,6 +171,54 @@ TEST_F(CameraDialogTest, OkRefusesAnIntervalThatIsNoWholeNumberInRange) {
         dialog->eInterval->setText(QString::fromUtf8(good));
         dialog->Button2Click();
         EXPECT_EQ(Value("SNIMKY", "Interval"), QString::fromUtf8(good));
+    }
+}
+
+// The archive's limits, the stamp size and the command: shown as stored, written on OK as
+// typed (numbers as numbers), and the command with its quotes.
+TEST_F(CameraDialogTest, SnapshotOptionsLoadAndSave) {
+    WriteIni(
+        QStringLiteral("[SNIMKY]\nArchivMaxSouboru=5\nArchivMaxDni=x\nVelikostRazitka=auto\n"
+                       "PrikazPoSnimku=\"/opt/my hooks/up.sh\" \"%f\"\n"));
+    auto dialog = Open();
+    EXPECT_EQ(dialog->eMaxFiles->text(), "5");
+    EXPECT_EQ(dialog->eMaxDays->text(), "0");
+    EXPECT_EQ(dialog->eStamp->text(), "auto");
+    EXPECT_EQ(dialog->ePrikaz->text(), "\"/opt/my hooks/up.sh\" \"%f\"");
+    dialog->eMaxFiles->setText("");  // empty: no limit
+    dialog->eMaxDays->setText("30");
+    dialog->eStamp->setText(" 24 ");
+    dialog->ePrikaz->setText("scp %f 'web:/var/www/kamera/'");
+    dialog->Button2Click();
+    EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(Value("SNIMKY", "ArchivMaxSouboru"), "0");
+    EXPECT_EQ(Value("SNIMKY", "ArchivMaxDni"), "30");
+    EXPECT_EQ(Value("SNIMKY", "VelikostRazitka"), "24");
+    EXPECT_EQ(Value("SNIMKY", "PrikazPoSnimku"), "scp %f 'web:/var/www/kamera/'");
+
+    // Numbers out of their range are refused as the interval is: nothing written.
+    const std::vector<std::tuple<QLineEdit * TfrmSet::*, QString, QString>> bad = {
+        {&TfrmSet::eStamp, "velké", "Velikost razítka musí být auto nebo celé číslo pixelů"},
+        {&TfrmSet::eStamp, "1001", "Velikost razítka"},
+        {&TfrmSet::eStamp, "-1", "Velikost razítka"},
+        {&TfrmSet::eMaxFiles, "-5", "Počet snímků archivu musí být celé číslo od 0"},
+        {&TfrmSet::eMaxFiles, "5 kusů", "Počet snímků archivu"},
+        {&TfrmSet::eMaxDays, "1.5", "Stáří snímků archivu musí být celé číslo dní od 0"},
+    };
+    const QByteArray before = IniBytes();
+    for (const auto& [field, text, message] : bad) {
+        SCOPED_TRACE(text.toStdString());
+        errors.clear();
+        auto d = Open();
+        (d.get()->*field)->setText(text);
+        Show(*d);
+        QTest::mouseClick(d->Button2, Qt::LeftButton);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].startsWith(message)) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains("„" + text + "“")) << errors[0].toStdString();
+        EXPECT_TRUE((d.get()->*field)->hasFocus());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(IniBytes(), before);
     }
 }
 
@@ -305,7 +361,7 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
     auto dialog = Open();
     Show(*dialog);
     EXPECT_EQ(dialog->windowTitle(), "Zornik - Nastavení");
-    EXPECT_EQ(dialog->size(), QSize(521, 467));
+    EXPECT_EQ(dialog->size(), QSize(521, 523));  // 467, and one row for the archive's limits
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_EQ(dialog->Label3->text(), "Seznam kamer:");
     EXPECT_EQ(dialog->Label5->text(), "Možnosti volby kamery:");
@@ -315,10 +371,13 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
     EXPECT_EQ(dialog->VideoFormats->mapTo(dialog.get(), QPoint()), QPoint(240, 40));
     EXPECT_TRUE(dialog->Button2->isDefault());
 
+    EXPECT_EQ(dialog->GroupBox5->title(), " Archiv ");
+    EXPECT_EQ(dialog->Button2->geometry(), QRect(336, 488, 75, 25));
     const QList<QWidget*> sequence = {
-        dialog->VideoCapFilters, dialog->VideoFormats, dialog->Button1, dialog->Button2,
-        dialog->ePath,           dialog->Button3,      dialog->eName,   dialog->eInterval,
-        dialog->cbRun,           dialog->cbOnTop,      dialog->rbOne,   dialog->brSerie,
+        dialog->VideoCapFilters, dialog->VideoFormats, dialog->Button1,   dialog->Button2,
+        dialog->ePath,           dialog->Button3,      dialog->eName,     dialog->eStamp,
+        dialog->eInterval,       dialog->cbRun,        dialog->cbOnTop,   dialog->ePrikaz,
+        dialog->rbOne,           dialog->brSerie,      dialog->eMaxFiles, dialog->eMaxDays,
         dialog->VideoCapFilters};
     dialog->VideoCapFilters->setFocus();
     for (qsizetype i = 1; i < sequence.size(); ++i) {
