@@ -12,6 +12,10 @@
 
 class QMessageBox;
 
+// Thrown by a handler that ends because of a failure already reported (a condition reported
+// once): the handler ends, counts as failed, and nothing is shown or written again.
+struct ReportedAlready {};
+
 // Every window handler runs through Run(): an exception that escapes the handler ends it
 // there and its message is shown in a message box with the error icon and the title
 // "Zornik"; the program goes on. Qt never sees an exception cross its event loop.
@@ -40,6 +44,8 @@ class ErrorReporter {
         try {
             std::forward<Handler>(handler)();
             return true;
+        } catch (const ReportedAlready&) {
+            return false;
         } catch (...) {
             Report(MessageOf(std::current_exception()));
             return false;

@@ -100,3 +100,9 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value) 
 }
 
 void IniFile::UpdateFile() {}
+
+QRegularExpression IniFile::TemporaryName(const QString& fileName) {
+    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(fileName) +
+                                  QStringLiteral("\\.[A-Za-z0-9]{6}$"),
+                              QRegularExpression::CaseInsensitiveOption);
+}
