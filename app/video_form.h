@@ -11,6 +11,7 @@
 #include "device_list.h"
 #include "error_reporter.h"
 #include "filter_graph.h"
+#include "folder_lock.h"
 #include "info_file.h"
 #include "picture.h"
 #include "runtime_settings.h"
@@ -91,6 +92,8 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void BuildControls();
     void WireEvents();
     void DefaultSysCommand(unsigned commandId);
+    // Temporary files a crash left beside the settings file and in the snapshot folder.
+    void RemoveOwnLeftovers();
     void SetInfoTimerText(const QString& text);
     void CameraLost(const QString& message);
 
@@ -109,6 +112,7 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     CameraWatch cameraWatch_{filterGraph_};  // after the graph: it goes first
     std::unique_ptr<DeviceList> devices_;    // VideoDevices
     Bitmap onlineFrame_;                     // online mode decodes into it, then swaps it in
+    FolderLock folderLock_;                  // the snapshot folder, while snapshotting into it
     ArchiveRetention retention_;
     AfterSnapshotCommand command_;
     bool settingsItem_ = false;
