@@ -71,9 +71,9 @@ void TVideoForm::FormCreate() {
     // reported, and the window goes on with a 15 s snapshot timer, its menu item (to mend the
     // interval), the device list and the camera.
     try {
-        Nacti(iniFile_, rs_, *this);
+        LoadMainSettings(iniFile_, rs_, *this);
     } catch (...) {
-        setSnapshotInterval(FallbackIntervalMs);
+        SetSnapshotInterval(FallbackIntervalMs);
         rs_.SecondsLeft = static_cast<int>(FallbackIntervalMs / 1000);
         reporter_.Report(ErrorReporter::MessageOf(std::current_exception()));
     }
@@ -104,7 +104,7 @@ void TVideoForm::OffCamera() {
     ui_->SnapShot->setEnabled(false);
 }
 
-void TVideoForm::SnapShotClick() { ::SnapShotClick(picture_, rs_, *this, locale_); }
+void TVideoForm::SnapShotClick() { TakeSnapshot(picture_, rs_, *this, locale_); }
 
 void TVideoForm::btnOnClick() {
     StartCamera();
@@ -147,7 +147,7 @@ void TVideoForm::SysMenuCommand(unsigned commandId) {
         } catch (...) {
             failure = std::current_exception();
         }
-        Nacti(iniFile_, rs_, *this);
+        LoadMainSettings(iniFile_, rs_, *this);
         if (failure) std::rethrow_exception(failure);
     }
     DefaultSysCommand(commandId);
@@ -224,10 +224,9 @@ void TVideoForm::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void TVideoForm::setPathLabel(const QString& text) { ui_->lPath->setText(text); }
-void TVideoForm::setSnapshotInterval(std::uint32_t ms) { timer1_->setInterval(ms); }
+void TVideoForm::SetSnapshotInterval(std::uint32_t ms) { timer1_->setInterval(ms); }
 
-void TVideoForm::setAlwaysOnTop() {
+void TVideoForm::SetAlwaysOnTop() {
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
     // The flag re-creates the native window, which hides it; the context menu and the preview
     // are ordinary widgets of this window and come back with it.
@@ -236,8 +235,8 @@ void TVideoForm::setAlwaysOnTop() {
     if (shown) show();
 }
 
-void TVideoForm::setWindowTop(int top) { move(x(), top); }
-void TVideoForm::setWindowLeft(int left) { move(left, y()); }
+void TVideoForm::SetWindowTop(int top) { move(x(), top); }
+void TVideoForm::SetWindowLeft(int left) { move(left, y()); }
 
 bool TVideoForm::GrabFrame(Bitmap& bmp, FrameStamp& stamp) {
     return filterGraph_.GrabFrame(bmp, stamp);
@@ -252,7 +251,7 @@ void TVideoForm::SetPathLabel(const QString& text) { ui_->lPath->setText(text); 
 void TVideoForm::PictureChanged() { ui_->Image->update(); }
 
 void TVideoForm::ZapisInfo(const QString& folderText, const QString& imagePath) {
-    ::ZapisInfo(folderText, imagePath, rs_, *this, locale_);
+    WriteInfoFile(folderText, imagePath, rs_, *this, locale_);
 }
 
 int TVideoForm::StampDpi() const { return logicalDpiY(); }

@@ -69,7 +69,7 @@ class BenchWindow : public SnapshotHost, public InfoSource {
     void SetPathLabel(const QString&) override {}
     void PictureChanged() override {}
     void ZapisInfo(const QString& folderText, const QString& imagePath) override {
-        ::ZapisInfo(folderText, imagePath, rs, *this, QLocale::system());
+        WriteInfoFile(folderText, imagePath, rs, *this, QLocale::system());
     }
     QString CameraName(int) override { return QStringLiteral("Zornik testovací kamera 1"); }
     const std::vector<std::uint8_t>& buffer() const { return buffer_; }
@@ -85,7 +85,7 @@ void Snapshot(benchmark::State& state) {
     BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     Picture picture;
     const QLocale locale = QLocale::system();
-    for (auto _ : state) SnapShotClick(picture, window.rs, window, locale);
+    for (auto _ : state) TakeSnapshot(picture, window.rs, window, locale);
 }
 
 [[noreturn]] void bareError(j_common_ptr cinfo) { throw EJPEG(cinfo->err->msg_code); }

@@ -109,6 +109,7 @@ TEST_F(FilterGraphTest, StopGraphKeepsTheLastFrameUntilDeactivation) {
 
 TEST_F(FilterGraphTest, IndexOutsideTheListLeavesTheGraphActiveAndNotRunning) {
     for (int index : {list.Count(), -1}) {
+        SCOPED_TRACE(index);
         try {
             graph.StartPreview(&list, index);
             FAIL() << "no error for " << index;
@@ -139,6 +140,7 @@ TEST_F(FilterGraphTest, ACameraThatCannotRunRaisesThePlatformErrorAndAGoodOneSta
          "data stream error"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         AddSyntheticCamera({c.name, {{SyntheticFormat::Encoding::Yuy2, 320, 240}}, c.fault});
         list.RefreshDevices();
         const int index = IndexOf(list, c.name);
@@ -181,6 +183,7 @@ TEST_F(FilterGraphTest, DeliveredBuffersAreCopiedUpToTheShorterOfBufferAndImage)
         std::size_t copied;
     };
     for (const Case c : {Case{1000, 1000}, Case{image, image}, Case{image + 4096, image}}) {
+        SCOPED_TRACE(c.length);
         const std::vector<std::uint8_t> buffer(c.length, 0xAB);
         Bitmap target;
         target.resize(10, 10);
