@@ -11,11 +11,13 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <cstdio>
 #include <exception>
 
 #include "countdown.h"
 #include "errors.h"
 #include "ini_file.h"
+#include "setting_keys.h"
 #include "label_fit.h"
 #include "picture_view.h"
 #include "preview_view.h"
@@ -33,12 +35,14 @@ TVideoForm::TVideoForm(ErrorReporter& reporter, QString iniFile, QWidget* parent
     WireEvents();
     timer2_->start();
     reporter_.SetBoxParent(this);
+    command_.SetSink([this](const QString& message) { reporter_.Report(message); });
     reporter_.Run([this] { FormCreate(); });
 }
 
 TVideoForm::~TVideoForm() {
     // Frames must stop reaching this object before its members go.
     online_.store(false);
+    cameraWatch_.Stop();
     reporter_.Run([this] { filterGraph_.StopPreview(); });
     reporter_.SetBoxParent(nullptr);
 }
@@ -61,6 +65,14 @@ void TVideoForm::WireEvents() {
     });
     connect(&filterGraph_.Preview(), &PreviewFeed::frameReady, ui_->VideoWindow,
             qOverload<>(&QWidget::update));
+    // A lost camera is reported from a call of its own, so that a message box never waits
+    // inside the watch's reading of the camera; its return goes to standard error only.
+    connect(&cameraWatch_, &CameraWatch::cameraLost, this, &TVideoForm::CameraLost,
+            Qt::QueuedConnection);
+    connect(&cameraWatch_, &CameraWatch::cameraBack, this, [](const QString& message) {
+        std::fprintf(stderr, "Zornik: %s\n", message.toLocal8Bit().constData());
+        std::fflush(stderr);
+    });
     ui_->VideoWindow->SetFrameSource([this](QImage& out) {
         return filterGraph_.Running() && filterGraph_.Preview().Latest(out);
     });
@@ -85,7 +97,9 @@ void TVideoForm::FormCreate() {
 }
 
 void TVideoForm::StartCamera() {
+    cameraWatch_.Stop();
     filterGraph_.StartPreview(devices_.get(), rs_.CameraIndex);
+    cameraWatch_.Watch();
     ui_->btnOn->setEnabled(false);
     ui_->btnOff->setEnabled(true);
     ui_->SnapShot->setEnabled(true);
@@ -96,6 +110,7 @@ void TVideoForm::StartCamera() {
 
 void TVideoForm::OffCamera() {
     ui_->CallBack->setChecked(false);
+    cameraWatch_.Stop();
     filterGraph_.StopPreview();
     ui_->VideoWindow->update();
     SetInfoLabel(QStringLiteral("Kamera je vypnuta"));
@@ -178,11 +193,12 @@ void TVideoForm::FormCloseQuery(bool& canClose) {
     timer1_->setEnabled(false);
     ui_->CallBack->setChecked(false);
     devices_.reset();
+    cameraWatch_.Stop();
     filterGraph_.StopPreview();
     ui_->VideoWindow->update();
     IniFile ini(iniFile_);
-    ini.WriteInteger(QStringLiteral("APP"), QStringLiteral("windows_top"), y());
-    ini.WriteInteger(QStringLiteral("APP"), QStringLiteral("windows_left"), x());
+    Write(ini, keys::WindowsTop, y());
+    Write(ini, keys::WindowsLeft, x());
     ini.UpdateFile();
     canClose = true;
 }
@@ -239,7 +255,14 @@ void TVideoForm::SetWindowTop(int top) { move(x(), top); }
 void TVideoForm::SetWindowLeft(int left) { move(left, y()); }
 
 bool TVideoForm::GrabFrame(Bitmap& bmp, FrameStamp& stamp) {
-    return filterGraph_.GrabFrame(bmp, stamp);
+    return cameraWatch_.GrabFrame(bmp, stamp);
+}
+
+void TVideoForm::CameraLost(const QString& message) {
+    if (!cameraWatch_.Watching()) return;  // switched off meanwhile
+    SetInfoLabel(NoPictureText());
+    ui_->VideoWindow->update();
+    reporter_.Report(message);
 }
 QDateTime TVideoForm::Now() { return QDateTime::currentDateTime(); }
 std::uint32_t TVideoForm::SnapshotInterval() const { return timer1_->interval(); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "camera_watch.h"
 #include "coalesced_notifier.h"
 #include "device_list.h"
 #include "error_reporter.h"
@@ -70,6 +71,8 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void PictureChanged() override;
     void ZapisInfo(const QString& folderText, const QString& imagePath) override;
     int StampDpi() const override;
+    ArchiveRetention* Retention() override { return &retention_; }
+    AfterSnapshotCommand* Command() override { return &command_; }
 
     // InfoSource
     QString CameraName(int index) override;
@@ -91,6 +94,7 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void WireEvents();
     void DefaultSysCommand(unsigned commandId);
     void SetInfoTimerText(const QString& text);
+    void CameraLost(const QString& message);
 
     // The snapshot interval while the settings file holds one that is no number.
     static constexpr std::uint32_t FallbackIntervalMs = 15000;
@@ -104,9 +108,12 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     RuntimeSettings rs_;
     Picture picture_;
     FilterGraph filterGraph_;
-    std::unique_ptr<DeviceList> devices_;  // VideoDevices
-    std::atomic<bool> online_{false};      // mirror of CallBack for the streaming thread
-    CoalescedNotifier pictureChanged_;     // repaints asked for by the streaming thread
+    CameraWatch cameraWatch_{filterGraph_};  // after the graph: it goes first
+    std::unique_ptr<DeviceList> devices_;    // VideoDevices
+    std::atomic<bool> online_{false};        // mirror of CallBack for the streaming thread
+    CoalescedNotifier pictureChanged_;       // repaints asked for by the streaming thread
+    ArchiveRetention retention_;
+    AfterSnapshotCommand command_;
     bool settingsItem_ = false;
     bool closed_ = false;
 

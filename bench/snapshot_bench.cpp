@@ -11,6 +11,13 @@
 // frame, for reading the ratio: one copy of the frame (the snapshot makes two: the grab and
 // the encoder's copy) and one image file replaced with the frame's JPEG (the snapshot writes
 // two, and the info file).
+// SnapshotRetention/<w>/<h>: the same snapshot into a folder that holds 10,000 archive images
+// of the base name and 100 other files, with ArchivMaxSouboru=10000: every snapshot deletes
+// the oldest image, the folder listed once a minute and the images known kept in memory in
+// between. Retention/<w>/<h>: the retention step with a listing of such a folder (the first
+// snapshot's, and once a minute), choosing and one deletion. Divide either by Snapshot for
+// the README's ratios.
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -25,6 +32,7 @@
 #include "info_file.h"
 #include "jpeg_encoder.h"
 #include "snapshot.h"
+#include "time_text.h"
 
 namespace {
 
@@ -72,9 +80,12 @@ class BenchWindow : public SnapshotHost, public InfoSource {
         WriteInfoFile(folderText, imagePath, rs, *this, QLocale::system());
     }
     QString CameraName(int) override { return QStringLiteral("Zornik testovací kamera 1"); }
+    ArchiveRetention* Retention() override { return &retention_; }
+    QString folder() const { return dir_.path(); }
     const std::vector<std::uint8_t>& buffer() const { return buffer_; }
 
   private:
+    ArchiveRetention retention_;
     QTemporaryDir dir_;
     int width_, height_;
     std::uint64_t frames_ = 0;
@@ -146,6 +157,46 @@ void SaveImage(benchmark::State& state) {
     for (auto _ : state) encoder.SaveToFile(name);
 }
 
+constexpr int kArchiveFiles = 10000;
+
+// Fills the folder with kArchiveFiles empty archive images, a second apart from 2020 on, and
+// 100 files of other names.
+void FillArchive(const QString& folder, const QString& baseName) {
+    QDateTime t(QDate(2020, 1, 1), QTime(0, 0, 0));
+    for (int i = 0; i < kArchiveFiles; ++i, t = t.addSecs(1))
+        QFile(folder + '/' + baseName + '-' + FormatArchiveTime(t) + QStringLiteral(".jpg"))
+            .open(QIODevice::WriteOnly);
+    for (int i = 0; i < 100; ++i)
+        QFile(folder + QStringLiteral("/jiny-%1.jpg").arg(i)).open(QIODevice::WriteOnly);
+}
+
+void SnapshotRetention(benchmark::State& state) {
+    BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    window.rs.SingleImage = false;
+    window.rs.ArchiveMaxFiles = kArchiveFiles;
+    FillArchive(window.folder(), window.rs.BaseName);
+    Picture picture;
+    const QLocale locale = QLocale::system();
+    for (auto _ : state) TakeSnapshot(picture, window.rs, window, locale);
+}
+
+void Retention(benchmark::State& state) {
+    BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    FillArchive(window.folder(), window.rs.BaseName);
+    const QString saved = window.folder() + QStringLiteral("/obrazek-20991231235959.jpg");
+    QFile(saved).open(QIODevice::WriteOnly);
+    for (auto _ : state) {
+        // One image past the limit each time, as after an archive save.
+        state.PauseTiming();
+        QFile(window.folder() + QStringLiteral("/obrazek-20000101000000.jpg"))
+            .open(QIODevice::WriteOnly);
+        state.ResumeTiming();
+        ArchiveRetention retention;  // a fresh one lists the folder
+        retention.Apply(saved, window.rs.BaseName, {kArchiveFiles + 1, 0},
+                        QDateTime::currentDateTime());
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Args({640, 480})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 }
@@ -153,6 +204,8 @@ BENCHMARK(BareEncode)->Apply(Sizes);
 BENCHMARK(Snapshot)->Apply(Sizes);
 BENCHMARK(FrameCopy)->Apply(Sizes);
 BENCHMARK(SaveImage)->Apply(Sizes);
+BENCHMARK(SnapshotRetention)->Apply(Sizes);
+BENCHMARK(Retention)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,12 +12,22 @@ namespace {
 
 constexpr int kMaxNameBytes = 255;
 
+// One monitor for every enumeration, kept for the process's life: disposing of a monitor cuts
+// the device news of the monitor that watches a running camera (CameraWatch) on the same
+// providers.
+GstDeviceMonitor* enumerationMonitor() {
+    static GstDeviceMonitor* const monitor = [] {
+        GstDeviceMonitor* m = gst_device_monitor_new();
+        gst_object_ref_sink(m);
+        gst_device_monitor_add_filter(m, "Video/Source", nullptr);
+        return m;
+    }();
+    return monitor;
+}
+
 std::vector<GstDevicePtr> enumerateVideoSources() {
-    GstHandle<GstDeviceMonitor> monitor =
-        GstHandle<GstDeviceMonitor>::sink(gst_device_monitor_new());
-    gst_device_monitor_add_filter(monitor.get(), "Video/Source", nullptr);
     std::vector<GstDevicePtr> devices;
-    GList* list = gst_device_monitor_get_devices(monitor.get());
+    GList* list = gst_device_monitor_get_devices(enumerationMonitor());
     for (GList* item = list; item; item = item->next)
         devices.push_back(GstDevicePtr::adopt(GST_DEVICE(item->data)));
     g_list_free(list);
@@ -61,4 +71,16 @@ void DeviceList::RefreshDevices() {
         std::unique_ptr<gchar, GFreeDeleter> name(gst_device_get_display_name(device.get()));
         names_.append(name ? CutFriendlyName(QString::fromUtf8(name.get())) : QString());
     }
+}
+
+QString DeviceIdentity(GstDevice* device) {
+    if (!device) return {};
+    std::unique_ptr<GstStructure, GstStructureDeleter> properties(
+        gst_device_get_properties(device));
+    if (properties)
+        for (const char* key : {"device.path", "api.v4l2.path"})
+            if (const gchar* path = gst_structure_get_string(properties.get(), key))
+                if (*path) return QStringLiteral("path:") + QString::fromUtf8(path);
+    std::unique_ptr<gchar, GFreeDeleter> name(gst_device_get_display_name(device));
+    return QStringLiteral("name:") + QString::fromUtf8(name ? name.get() : "");
 }

@@ -24,3 +24,8 @@ class DeviceList {
 
 // A device name as stored: at most 255 bytes of UTF-8, cut on a character boundary.
 QString CutFriendlyName(const QString& name);
+
+// What a camera is known by when it comes back: its device path ("device.path", or
+// "api.v4l2.path"), else its display name. Its position in the list is no identity: that
+// changes as other cameras come and go.
+QString DeviceIdentity(GstDevice* device);

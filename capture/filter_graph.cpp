@@ -14,7 +14,7 @@
 namespace {
 
 // How long a camera may take to reach the running state before StartPreview stops waiting.
-// A camera still starting then counts as running; its later errors are dropped like any other.
+// A camera still starting then counts as running; its later errors reach the bus's reader.
 constexpr qint64 kStartTimeoutMs = 10000;
 constexpr GstClockTime kStatePoll = 50 * GST_MSECOND;
 
@@ -66,10 +66,7 @@ FilterGraph::~FilterGraph() { SetActive(false); }
 void FilterGraph::SetOnBuffer(BufferHandler handler) { grabber_.SetOnBuffer(std::move(handler)); }
 
 void FilterGraph::StartPreview(const DeviceList* devices, int index) {
-    EmptyGraph();
-    SetActive(false);
-    device_ = devices ? devices->DeviceMoniker(index) : nullptr;
-    SetActive(true);
+    rebuild(devices ? devices->DeviceMoniker(index) : nullptr);
     if (!source_) throw EIntfCastError();
     render();
     RunGraph();
@@ -87,6 +84,39 @@ void FilterGraph::logStart() const {
                                                            : nullptr);
     qCInfo(lcCapture).noquote() << "Camera" << name.get() << "started, format"
                                 << (format ? format.get() : "not negotiated yet");
+}
+
+bool FilterGraph::StartDevice(const GstDevicePtr& device) {
+    rebuild(device);
+    if (!source_) return false;
+    render();
+    takeBusError();
+    // A camera that cannot be opened fails here (its element opens it on the way to READY);
+    // one that opens reports what follows on the bus.
+    if (gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
+        dropQueuedMessages();
+        running_ = false;
+        return false;
+    }
+    running_ = true;
+    return true;
+}
+
+void FilterGraph::rebuild(GstDevicePtr device) {
+    EmptyGraph();
+    SetActive(false);
+    device_ = std::move(device);
+    SetActive(true);
+}
+
+GstBusPtr FilterGraph::Bus() const {
+    return pipeline_ ? GstBusPtr::adopt(gst_element_get_bus(pipeline_.get())) : nullptr;
+}
+
+void FilterGraph::dropQueuedMessages() {
+    if (GstBusPtr bus = Bus())
+        while (GstMessage* message = gst_bus_pop(bus.get())) gst_message_unref(message);
 }
 
 void FilterGraph::StopPreview() {
@@ -113,8 +143,9 @@ void FilterGraph::SetActive(bool active) {
 void FilterGraph::activate() {
     GstElementPtr pipeline = GstElementPtr::sink(gst_pipeline_new("FilterGraph"));
     GstBusPtr bus = GstBusPtr::adopt(gst_element_get_bus(pipeline.get()));
-    // Messages are read as they are posted and then dropped, so none pile up on the bus over
-    // months of streaming; only the first error is kept for RunGraph to report.
+    // Messages are read as they are posted, so none pile up on the bus over months of
+    // streaming: the first error is kept for RunGraph to report, and only errors and the end
+    // of the stream stay queued for the camera's watcher.
     gst_bus_set_sync_handler(bus.get(), &FilterGraph::onBusMessage, this, nullptr);
     if (GstElement* sink = grabber_.Create("SampleGrabber"))
         gst_bin_add(GST_BIN(pipeline.get()), sink);
@@ -207,6 +238,7 @@ void FilterGraph::RunGraph() {
         running_ = false;
         if (!error.set) error = takeBusError();
         if (!error.set) error = {QStringLiteral("The camera could not be started."), 0, true};
+        dropQueuedMessages();  // reported here, so not a second time by the camera's watcher
         throw ECameraError(error.text, error.code);
     }
     running_ = true;
@@ -221,17 +253,21 @@ void FilterGraph::StopGraph() {
 }
 
 GstBusSyncReply FilterGraph::onBusMessage(GstBus*, GstMessage* message, gpointer self) {
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) return GST_BUS_PASS;
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
         GError* raw = nullptr;
         gchar* debug = nullptr;
         gst_message_parse_error(message, &raw, &debug);
         std::unique_ptr<GError, GErrorDeleter> error(raw);
         std::unique_ptr<gchar, GFreeDeleter> details(debug);
-        qWarning("Camera error: %s (%s)", error->message, debug ? debug : "");
+        // The user hears of it from StartPreview or the camera's watcher; the details are
+        // for diagnosis.
+        qCDebug(lcCapture, "Camera error: %s (%s)", error->message, debug ? debug : "");
         auto* graph = static_cast<FilterGraph*>(self);
         std::lock_guard lock(graph->busMutex_);
         if (!graph->busError_.set)
             graph->busError_ = {QString::fromUtf8(error->message), unsigned(error->code), true};
+        return GST_BUS_PASS;
     }
     return GST_BUS_DROP;
 }

@@ -34,6 +34,9 @@ class FilterGraph {
     // outside it raises EIntfCastError and leaves the graph active and not running; a camera
     // that fails to start raises ECameraError and leaves it active, connected, not running.
     void StartPreview(const DeviceList* devices, int index);
+    // Rebuilds the graph on device and starts it without waiting (a camera that returns):
+    // false when it fails at once; later failures reach the bus. Never blocks for long.
+    bool StartDevice(const GstDevicePtr& device);
     void StopPreview();  // EmptyGraph, then deactivation
 
     // Copies the latest frame, or the given buffer laid out in the connected format, into
@@ -54,6 +57,12 @@ class FilterGraph {
 
     // For inspection: the pipeline while active, else null.
     GstElement* Pipeline() const { return pipeline_.get(); }
+    // The camera of the last start (kept while inactive), or null.
+    const GstDevicePtr& Device() const { return device_; }
+    // The pipeline's bus while active, else null. Errors and the end of the stream posted
+    // after a successful start wait there for a reader (CameraWatch); other messages are
+    // dropped as they are posted.
+    GstBusPtr Bus() const;
 
   private:
     struct BusError {
@@ -64,9 +73,11 @@ class FilterGraph {
     static GstBusSyncReply onBusMessage(GstBus* bus, GstMessage* message, gpointer self);
     void activate();
     void deactivate();
+    void rebuild(GstDevicePtr device);
     void render();
     void logStart() const;  // the camera and its negotiated format, for the log
     BusError takeBusError();
+    void dropQueuedMessages();
 
     PreviewFeed preview_;
     SampleGrabber grabber_{preview_};

@@ -1,13 +1,29 @@
 #include "synthetic_camera.h"
 
+#include "file_switch.h"
 #include "gst_handle.h"
 
+#include <QtGlobal>
+
+#include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 
 namespace {
 
 std::mutex specsMutex;
+
+// The unplug switch (ZORNIK_TEST_CAMERA_UNPLUG), made once with the provider; null without the
+// variable. While its file exists the cameras are pulled out.
+std::unique_ptr<FileSwitch> unplugSwitch;
+
+bool unplugged() { return unplugSwitch && unplugSwitch->On(); }
+
+// Providers that a device monitor has started: they keep their device list current, so they
+// hear of cameras pulled out, put back and added. Guarded by startedMutex.
+std::mutex startedMutex;
+std::vector<GstDeviceProvider*> startedProviders;
 
 std::vector<SyntheticCameraModel>& cameraModels() {
     using E = SyntheticFormat::Encoding;
@@ -84,6 +100,32 @@ GstElement* makeLiveTestSource() {
     return src;
 }
 
+// What a V4L2 camera's capture element posts when the camera is pulled out while it streams.
+void postPulledOut(GstElement* source) {
+    gst_element_message_full(source, GST_MESSAGE_ERROR, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ,
+                             nullptr, g_strdup("poll error 1: No such device (19)"), __FILE__,
+                             G_STRFUNC, __LINE__);
+}
+
+// On the streaming thread: once the cameras are pulled out, this one never delivers again
+// (its device is gone for good, as a real camera's is); the first frame it then holds back
+// posts the error. Only the streaming thread touches the pad's mark.
+GstPadProbeReturn unplugProbe(GstPad* pad, GstPadProbeInfo*, gpointer source) {
+    static const char* const kPulledOut = "zornik-pulled-out";
+    if (g_object_get_data(G_OBJECT(pad), kPulledOut)) return GST_PAD_PROBE_DROP;
+    if (!unplugged()) return GST_PAD_PROBE_OK;
+    g_object_set_data(G_OBJECT(pad), kPulledOut, GINT_TO_POINTER(1));
+    postPulledOut(static_cast<GstElement*>(source));
+    return GST_PAD_PROBE_DROP;
+}
+
+void watchForUnplug(GstElement* source, GstElement* last) {
+    if (!unplugSwitch) return;
+    GstPad* pad = gst_element_get_static_pad(last, "src");
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, unplugProbe, source, nullptr);
+    gst_object_unref(pad);
+}
+
 // A live moving picture at 30 frames a second in the camera's first format; MJPG really is
 // JPEG, so the preview pipeline decodes it as it would a real camera's.
 GstElement* makeStreamingBin(const SyntheticCameraModel& model, const gchar* name) {
@@ -98,6 +140,7 @@ GstElement* makeStreamingBin(const SyntheticCameraModel& model, const gchar* nam
     GstElementPtr bin = GstElementPtr::sink(gst_bin_new(name));
     gst_bin_add_many(GST_BIN(bin.get()), src, filter, enc, nullptr);
     if (!gst_element_link_many(src, filter, enc, nullptr)) return nullptr;
+    watchForUnplug(src, enc);
     return finishBin(std::move(bin), enc);
 }
 
@@ -139,6 +182,8 @@ G_DEFINE_TYPE(ZornikSynthDevice, zornik_synth_device, GST_TYPE_DEVICE)
 
 static GstElement* zornik_synth_device_create_element(GstDevice* device, const gchar* name) {
     const SyntheticCameraModel model = modelAt(reinterpret_cast<ZornikSynthDevice*>(device)->index);
+    // A camera pulled out cannot be opened, whatever device object still names it.
+    if (unplugged()) return makeUnopenableElement(name);
     switch (model.fault) {
         case SyntheticFault::CannotOpen:
             return makeUnopenableElement(name);
@@ -165,30 +210,62 @@ struct ZornikSynthProviderClass {
 
 G_DEFINE_TYPE(ZornikSynthProvider, zornik_synth_provider, GST_TYPE_DEVICE_PROVIDER)
 
-static GList* zornik_synth_provider_probe(GstDeviceProvider*) {
+// A new (floating) device for camera index of the models. Its device path stays the same for
+// the life of the process, so a camera put back is known by it wherever the list puts it.
+static GstDevice* makeDevice(std::size_t index, const SyntheticCameraModel& model) {
+    GstCaps* caps = offeredCaps(model);
+    const QByteArray name = model.name.toUtf8();
+    const QByteArray path =
+        QByteArrayLiteral("/dev/zornik-synthetic-") + QByteArray::number(qulonglong(index));
+    GstStructure* properties = gst_structure_new("zornik-synthetic", "device.path", G_TYPE_STRING,
+                                                 path.constData(), nullptr);
+    auto* device = static_cast<ZornikSynthDevice*>(g_object_new(
+        zornik_synth_device_get_type(), "display-name", name.constData(), "device-class",
+        "Video/Source", "caps", caps, "properties", properties, nullptr));
+    gst_structure_free(properties);
+    gst_caps_unref(caps);
+    device->index = index;
+    return GST_DEVICE(device);
+}
+
+// The devices of the models from first onwards; none while the cameras are pulled out.
+static std::vector<GstDevice*> makeDevices(std::size_t first = 0) {
     std::vector<SyntheticCameraModel> list;
     {
         std::lock_guard lock(specsMutex);
         list = cameraModels();
     }
-    GList* devices = nullptr;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const SyntheticCameraModel& model = list[i];
-        GstCaps* caps = offeredCaps(model);
-        const QByteArray name = model.name.toUtf8();
-        auto* device = static_cast<ZornikSynthDevice*>(
-            g_object_new(zornik_synth_device_get_type(), "display-name", name.constData(),
-                         "device-class", "Video/Source", "caps", caps, nullptr));
-        gst_caps_unref(caps);
-        device->index = i;
-        devices = g_list_append(devices, device);
-    }
+    std::vector<GstDevice*> devices;
+    if (unplugged()) return devices;
+    for (std::size_t i = first; i < list.size(); ++i) devices.push_back(makeDevice(i, list[i]));
     return devices;
+}
+
+static GList* zornik_synth_provider_probe(GstDeviceProvider*) {
+    GList* devices = nullptr;
+    for (GstDevice* device : makeDevices()) devices = g_list_append(devices, device);
+    return devices;
+}
+
+// A started provider lists its devices itself and keeps the list current: the unplug switch
+// and AddSyntheticCamera add and remove devices, and the monitor hears of each.
+static gboolean zornik_synth_provider_start(GstDeviceProvider* provider) {
+    std::lock_guard lock(startedMutex);
+    startedProviders.push_back(provider);
+    for (GstDevice* device : makeDevices()) gst_device_provider_device_add(provider, device);
+    return TRUE;
+}
+
+static void zornik_synth_provider_stop(GstDeviceProvider* provider) {
+    std::lock_guard lock(startedMutex);
+    std::erase(startedProviders, provider);
 }
 
 static void zornik_synth_provider_class_init(ZornikSynthProviderClass* klass) {
     GstDeviceProviderClass* dpc = GST_DEVICE_PROVIDER_CLASS(klass);
     dpc->probe = zornik_synth_provider_probe;
+    dpc->start = zornik_synth_provider_start;
+    dpc->stop = zornik_synth_provider_stop;
     gst_device_provider_class_set_static_metadata(dpc, "Zornik synthetic cameras", "Video/Source",
                                                   "Moving test pictures posing as cameras",
                                                   "Zornik");
@@ -203,9 +280,29 @@ static gboolean zornik_synth_plugin_init(GstPlugin* plugin) {
 
 }  // extern "C"
 
+// On the switch's thread: the cameras are pulled out (every started provider removes its
+// devices) or put back (they are listed again).
+static void pluggedChanged(bool pulledOut) {
+    std::lock_guard lock(startedMutex);
+    for (GstDeviceProvider* provider : startedProviders) {
+        if (pulledOut) {
+            GList* devices = gst_device_provider_get_devices(provider);
+            for (GList* item = devices; item; item = item->next)
+                gst_device_provider_device_remove(provider, GST_DEVICE(item->data));
+            g_list_free_full(devices, gst_object_unref);
+        } else {
+            for (GstDevice* device : makeDevices())
+                gst_device_provider_device_add(provider, device);
+        }
+    }
+}
+
 void RegisterSyntheticProvider() {
     static std::once_flag once;
     std::call_once(once, [] {
+        const QString unplugFile = qEnvironmentVariable("ZORNIK_TEST_CAMERA_UNPLUG");
+        if (!unplugFile.isEmpty())
+            unplugSwitch = std::make_unique<FileSwitch>(unplugFile, pluggedChanged);
         gst_plugin_register_static(GST_VERSION_MAJOR, GST_VERSION_MINOR, "zorniksynthetic",
                                    "Synthetic cameras for machines without one",
                                    zornik_synth_plugin_init, "1.0", "unknown", "zornik", "zornik",
@@ -214,9 +311,19 @@ void RegisterSyntheticProvider() {
 }
 
 void AddSyntheticCamera(const SyntheticCameraModel& model) {
-    std::lock_guard lock(specsMutex);
-    cameraModels().push_back(model);
+    std::size_t index = 0;
+    {
+        std::lock_guard lock(specsMutex);
+        index = cameraModels().size();
+        cameraModels().push_back(model);
+    }
+    std::lock_guard lock(startedMutex);
+    for (GstDeviceProvider* provider : startedProviders)
+        for (GstDevice* device : makeDevices(index))
+            gst_device_provider_device_add(provider, device);
 }
+
+bool SyntheticCamerasUnplugged() { return unplugged(); }
 
 bool IsSyntheticDevice(GstDevice* device) {
     return device && G_TYPE_CHECK_INSTANCE_TYPE(device, zornik_synth_device_get_type());

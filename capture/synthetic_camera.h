@@ -7,6 +7,13 @@
 
 // Cameras for machines without one: our own device provider, listing live test pictures that
 // move. The program lists them only when asked (ZORNIK_TEST_CAMERA); tests always may.
+//
+// Each has a device path of its own ("device.path", /dev/zornik-synthetic-<n>), as a V4L2
+// camera has. When ZORNIK_TEST_CAMERA_UNPLUG names a file, the cameras are pulled out while
+// that file exists (looked at ten times a second): a streaming one stops delivering and posts
+// the error a V4L2 camera posts when pulled out (a resource read error, "Could not read from
+// resource."), and they leave the device list (device-removed on a started monitor); when the
+// file goes they are listed again (device-added) and stream again once restarted.
 struct SyntheticFormat {
     enum class Encoding { Yuy2, Mjpg };
     Encoding encoding;
@@ -33,6 +40,9 @@ void RegisterSyntheticProvider();
 // Appends a camera to the provider's list, after those already listed (tests use it to add a
 // camera that fails). Seen by every enumeration from then on.
 void AddSyntheticCamera(const SyntheticCameraModel& model);
+
+// True while the unplug switch's file exists.
+bool SyntheticCamerasUnplugged();
 
 // True for a device that the synthetic provider made.
 bool IsSyntheticDevice(GstDevice* device);

@@ -44,6 +44,16 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
     return def.left(std::min<qsizetype>(end, ini::kMaxValueLength));
 }
 
+bool IniFile::Contains(const QString& section, const QString& key) const {
+    return ini::FindValue(readAll(path_), section, key).has_value();
+}
+
+QString IniFile::ReadStringAsIs(const QString& section, const QString& key,
+                                const QString& def) const {
+    const std::optional<QString> value = ini::FindValue(readAll(path_), section, key, false);
+    return value ? *value : ReadString(section, key, def);
+}
+
 int IniFile::ReadInteger(const QString& section, const QString& key, int def) const {
     int value = 0;
     return TryStrToInt(ReadString(section, key, QString()), value) ? value : def;

@@ -15,6 +15,11 @@ class IniFile {
     // trailing blanks; at most 2047 characters. A value in a matching pair of quotes (" or ')
     // is read without them.
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    // Whether the file holds the key (with any value, an empty one included).
+    bool Contains(const QString& section, const QString& key) const;
+    // As ReadString, but quotes around the value stay: for values such as command lines, in
+    // which quotes carry meaning of their own.
+    QString ReadStringAsIs(const QString& section, const QString& key, const QString& def) const;
     // The value in the number syntax of TryStrToInt, else the default.
     int ReadInteger(const QString& section, const QString& key, int def) const;
     // Any integer but 0 is true, 0 is false; anything else gives the default.

@@ -132,15 +132,15 @@ QByteArray oneLine(const QString& text) {
 
 }  // namespace
 
-std::optional<QString> FindValue(const QByteArray& text, const QString& section,
-                                 const QString& key) {
+std::optional<QString> FindValue(const QByteArray& text, const QString& section, const QString& key,
+                                 bool stripQuotes) {
     const std::vector<Line> lines = splitLines(text);
     const Place p = locate(text, lines, section, key);
     if (p.key < 0) return std::nullopt;
     const Line& line = lines[p.key];
     QString value =
         QString::fromUtf8(text.constData() + line.valueBegin, line.valueEnd - line.valueBegin);
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+    if (stripQuotes && value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
         value.back() == value.front())
         value = value.mid(1, value.size() - 2);
     if (value.size() > kMaxValueLength) {

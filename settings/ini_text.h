@@ -12,9 +12,10 @@ namespace ini {
 inline constexpr int kMaxValueLength = 2047;
 
 // The value of the first key of that name in the first section of that name, trimmed and
-// without a matching pair of quotes around it; nothing when there is no such key.
-std::optional<QString> FindValue(const QByteArray& text, const QString& section,
-                                 const QString& key);
+// (with stripQuotes) without a matching pair of quotes around it; nothing when there is no
+// such key.
+std::optional<QString> FindValue(const QByteArray& text, const QString& section, const QString& key,
+                                 bool stripQuotes = true);
 
 // The text with the key set to the value: the key's line changed in place, or a new line
 // after the section's last key, or a new section at the end of the text.

@@ -1,35 +1,52 @@
+#include <algorithm>
+
 #include "ini_file.h"
 #include "int_syntax.h"
 #include "runtime_settings.h"
+#include "setting_keys.h"
 
 int EffectiveIntervalSeconds(int n) {
     if (n < 0) return 0;
     return n > kMaxIntervalSeconds ? kMaxIntervalSeconds : n;
 }
 
-bool IsIntervalText(const QString& text) {
+int ParseStampSize(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(QStringLiteral("auto"), Qt::CaseInsensitive) == 0) return -1;
     int n = 0;
-    return TryStrToInt(text, n) && n >= 0 && n <= kMaxIntervalSeconds;
+    return TryStrToInt(t, n) && n > 0 ? n : 0;
+}
+
+bool IsWholeNumberIn(const QString& text, int min, int max, bool emptyIsZero) {
+    if (emptyIsZero && text.trimmed().isEmpty()) return min <= 0 && 0 <= max;
+    int n = 0;
+    return TryStrToInt(text, n) && n >= min && n <= max;
+}
+
+bool IsIntervalText(const QString& text) { return IsWholeNumberIn(text, 0, kMaxIntervalSeconds); }
+
+bool IsStampSizeText(const QString& text) {
+    return text.trimmed().compare(QStringLiteral("auto"), Qt::CaseInsensitive) == 0 ||
+           IsWholeNumberIn(text.trimmed(), 0, kMaxStampSize, true);
 }
 
 void LoadMainSettings(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window) {
     const IniFile ini(iniPath);
-    rs.Folder = ini.ReadString(QStringLiteral("SNIMKY"), QStringLiteral("Cesta"), QString());
-    rs.BaseName = ini.ReadString(QStringLiteral("SNIMKY"), QStringLiteral("Jmeno"),
-                                 QStringLiteral("obrazek"));
+    rs.Folder = Read(ini, keys::Cesta);
+    rs.BaseName = Read(ini, keys::Jmeno);
     window.SetPathLabel(rs.Folder);
     // A bad interval ends the load here; what follows keeps its old state.
-    const int n = StrToInt(
-        ini.ReadString(QStringLiteral("SNIMKY"), QStringLiteral("Interval"), QStringLiteral("15")));
-    const int seconds = EffectiveIntervalSeconds(n);
+    const int seconds = EffectiveIntervalSeconds(StrToInt(Read(ini, keys::Interval)));
     window.SetSnapshotInterval(static_cast<std::uint32_t>(seconds) * 1000u);
     rs.SecondsLeft = seconds;
-    rs.SingleImage = ini.ReadBool(QStringLiteral("SNIMKY"), QStringLiteral("JedenSnimek"), true);
-    rs.Archive = ini.ReadBool(QStringLiteral("SNIMKY"), QStringLiteral("SerieSnimku"), false);
-    if (ini.ReadBool(QStringLiteral("APP"), QStringLiteral("VzdyNaVrchu"), false))
-        window.SetAlwaysOnTop();
-    window.SetWindowTop(ini.ReadInteger(QStringLiteral("APP"), QStringLiteral("windows_top"), 50));
-    window.SetWindowLeft(
-        ini.ReadInteger(QStringLiteral("APP"), QStringLiteral("windows_left"), 50));
-    rs.CameraIndex = ini.ReadInteger(QStringLiteral("KAMERA"), QStringLiteral("Index"), 0);
+    rs.SingleImage = Read(ini, keys::JedenSnimek);
+    rs.Archive = Read(ini, keys::SerieSnimku);
+    if (Read(ini, keys::VzdyNaVrchu)) window.SetAlwaysOnTop();
+    window.SetWindowTop(Read(ini, keys::WindowsTop));
+    window.SetWindowLeft(Read(ini, keys::WindowsLeft));
+    rs.CameraIndex = Read(ini, keys::Index);
+    rs.ArchiveMaxFiles = std::max(0, Read(ini, keys::ArchivMaxSouboru));
+    rs.ArchiveMaxDays = std::max(0, Read(ini, keys::ArchivMaxDni));
+    rs.StampSize = ParseStampSize(Read(ini, keys::VelikostRazitka));
+    rs.AfterSnapshotCommand = Read(ini, keys::PrikazPoSnimku);
 }

@@ -12,7 +12,16 @@ struct RuntimeSettings {
     bool Archive = false;
     bool SingleImage = false;
     int SecondsLeft = 0;
+    // Optional, each "off" when missing from the settings file.
+    int ArchiveMaxFiles = 0;       // keep at most this many archive images; 0 = no limit
+    int ArchiveMaxDays = 0;        // delete archive images older than this; 0 = no limit
+    int StampSize = 0;             // 0 = today's stamp, -1 = scaled to the frame, n = n pixels
+    QString AfterSnapshotCommand;  // run after each saved image; empty = none
 };
+
+// The stamp size setting as text: empty, "0", or anything that is not a positive whole
+// number or "auto" gives 0; "auto" (any letter case) gives -1; a positive number itself.
+int ParseStampSize(const QString& text);
 
 // What the main load sets on the main window.
 class MainLoadTarget {
@@ -35,9 +44,20 @@ inline constexpr int kMaxIntervalSeconds = 2147483;
 // countdown (SecondsLeft) starts from this same number, so it matches the timer.
 int EffectiveIntervalSeconds(int n);
 
+// Whether the text is a whole number in the settings' number syntax from min to max; the
+// dialog stores no other number. Empty text counts as 0 when emptyIsZero.
+bool IsWholeNumberIn(const QString& text, int min, int max, bool emptyIsZero = false);
+
 // Whether the text is an interval the dialog may store: a whole number of seconds in the
 // settings' number syntax, from 0 to kMaxIntervalSeconds.
 bool IsIntervalText(const QString& text);
+
+// The largest stamp size in pixels the dialog stores.
+inline constexpr int kMaxStampSize = 1000;
+
+// Whether the text is a stamp size the dialog may store: empty, "auto" (any letter case), or
+// a whole number of pixels from 0 to kMaxStampSize.
+bool IsStampSizeText(const QString& text);
 
 // The main load: fills rs from the settings file at iniPath and applies the path label, the
 // snapshot interval, always-on-top and the window position to the window, in this order.

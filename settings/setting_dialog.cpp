@@ -1,4 +1,5 @@
 #include "setting_dialog.h"
+#include "setting_keys.h"
 
 #include "autostart.h"
 #include "capture_system.h"
@@ -8,6 +9,7 @@
 #include "folder_picker.h"
 #include "format_list.h"
 #include "ini_file.h"
+#include "int_syntax.h"
 #include "label_fit.h"
 #include "runtime_settings.h"
 
@@ -19,6 +21,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -42,6 +46,12 @@ void SelectLine(QListWidget* list, int index) {
         list->setCurrentRow(index);
     else
         list->setCurrentRow(-1);
+}
+
+// A number field that passed its check: empty is 0.
+int NumberOrZero(const QString& text) {
+    int n = 0;
+    return TryStrToInt(text, n) ? n : 0;
 }
 
 }  // namespace
@@ -123,16 +133,20 @@ void TfrmSet::FormCreate() {
 
 void TfrmSet::Nacti() {
     const IniFile ini(iniFile_);
-    ePath->setText(ini.ReadString("SNIMKY", "Cesta", ""));
-    eName->setText(ini.ReadString("SNIMKY", "Jmeno", "obrazek"));
-    eInterval->setText(ini.ReadString("SNIMKY", "Interval", "15"));
-    rbOne->setChecked(ini.ReadBool("SNIMKY", "JedenSnimek", true));
-    brSerie->setChecked(ini.ReadBool("SNIMKY", "SerieSnimku", false));
-    cbRun->setChecked(ini.ReadBool("APP", "SpoutetPriStartu", false));
-    cbOnTop->setChecked(ini.ReadBool("APP", "VzdyNaVrchu", false));
-    loadedIndex_ = ini.ReadInteger("KAMERA", "Index", 0);
+    ePath->setText(Read(ini, keys::Cesta));
+    eName->setText(Read(ini, keys::Jmeno));
+    eInterval->setText(Read(ini, keys::Interval));
+    rbOne->setChecked(Read(ini, keys::JedenSnimek));
+    brSerie->setChecked(Read(ini, keys::SerieSnimku));
+    cbRun->setChecked(Read(ini, keys::SpoutetPriStartu));
+    cbOnTop->setChecked(Read(ini, keys::VzdyNaVrchu));
+    loadedIndex_ = Read(ini, keys::Index);
     SelectLine(VideoCapFilters, loadedIndex_);
-    SelectLine(VideoFormats, ini.ReadInteger("KAMERA", "Filter", 0));
+    SelectLine(VideoFormats, Read(ini, keys::Filter));
+    eStamp->setText(Read(ini, keys::VelikostRazitka));
+    ePrikaz->setText(Read(ini, keys::PrikazPoSnimku));
+    eMaxFiles->setText(QString::number(std::max(0, Read(ini, keys::ArchivMaxSouboru))));
+    eMaxDays->setText(QString::number(std::max(0, Read(ini, keys::ArchivMaxDni))));
 }
 
 void TfrmSet::VideoCapFiltersClick() {
@@ -158,18 +172,30 @@ void TfrmSet::Button3Click() {
 
 void TfrmSet::Button2Click() {
     // A stored interval that is no number would keep the main window from loading its
-    // settings at the next start: it is refused here, before anything is written.
-    if (!IsIntervalText(eInterval->text())) {
-        eInterval->setFocus();
-        eInterval->selectAll();
-        throw ZornikError(QStringLiteral("Interval musí být celé číslo sekund od 0 do %1, "
-                                         "„%2“ jím není.")
-                              .arg(kMaxIntervalSeconds)
-                              .arg(eInterval->text()));
-    }
+    // settings at the next start: it is refused here, before anything is written, as is every
+    // other number that is out of its range.
+    RequireField(
+        eInterval, IsIntervalText(eInterval->text()),
+        QStringLiteral("Interval musí být celé číslo sekund od 0 do %1").arg(kMaxIntervalSeconds));
+    RequireField(eStamp, IsStampSizeText(eStamp->text()),
+                 QStringLiteral("Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1")
+                     .arg(kMaxStampSize));
+    RequireField(
+        eMaxFiles, IsWholeNumberIn(eMaxFiles->text(), 0, INT_MAX, true),
+        QStringLiteral("Počet snímků archivu musí být celé číslo od 0 do %1").arg(INT_MAX));
+    RequireField(
+        eMaxDays, IsWholeNumberIn(eMaxDays->text(), 0, INT_MAX, true),
+        QStringLiteral("Stáří snímků archivu musí být celé číslo dní od 0 do %1").arg(INT_MAX));
     Startup();
     Uloz();
     reject();  // every way of closing ends with the cancel result; nobody reads it
+}
+
+void TfrmSet::RequireField(QLineEdit* edit, bool valid, const QString& rule) {
+    if (valid) return;
+    edit->setFocus();
+    edit->selectAll();
+    throw ZornikError(rule + QStringLiteral(", „%1“ jím není.").arg(edit->text()));
 }
 
 void TfrmSet::Startup() {
@@ -181,17 +207,22 @@ void TfrmSet::Startup() {
 
 void TfrmSet::Uloz() {
     IniFile ini(iniFile_);
-    ini.WriteString("SNIMKY", "Cesta", ePath->text());
-    ini.WriteString("SNIMKY", "Jmeno", eName->text());
-    ini.WriteString("SNIMKY", "Interval", eInterval->text());
-    ini.WriteBool("SNIMKY", "JedenSnimek", rbOne->isChecked());
-    ini.WriteBool("SNIMKY", "SerieSnimku", brSerie->isChecked());
-    ini.WriteBool("APP", "SpoutetPriStartu", cbRun->isChecked());
-    ini.WriteBool("APP", "VzdyNaVrchu", cbOnTop->isChecked());
+    Write(ini, keys::Cesta, ePath->text());
+    Write(ini, keys::Jmeno, eName->text());
+    Write(ini, keys::Interval, eInterval->text());
+    Write(ini, keys::JedenSnimek, rbOne->isChecked());
+    Write(ini, keys::SerieSnimku, brSerie->isChecked());
+    Write(ini, keys::SpoutetPriStartu, cbRun->isChecked());
+    Write(ini, keys::VzdyNaVrchu, cbOnTop->isChecked());
     // A camera that is not listed now (unplugged) stays the chosen one.
     const int camera = VideoCapFilters->SelectedLine();
-    ini.WriteInteger("KAMERA", "Index", camera >= 0 ? camera : loadedIndex_);
-    ini.WriteInteger("KAMERA", "Filter", VideoFormats->SelectedLine());
+    Write(ini, keys::Index, camera >= 0 ? camera : loadedIndex_);
+    Write(ini, keys::Filter, VideoFormats->SelectedLine());
+    // The keys a file of an older version lacks are added only when set.
+    WriteOptional(ini, keys::ArchivMaxSouboru, NumberOrZero(eMaxFiles->text()));
+    WriteOptional(ini, keys::ArchivMaxDni, NumberOrZero(eMaxDays->text()));
+    WriteOptional(ini, keys::VelikostRazitka, eStamp->text().trimmed());
+    WriteOptional(ini, keys::PrikazPoSnimku, ePrikaz->text().trimmed());
     ini.UpdateFile();
 }
 

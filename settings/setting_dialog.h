@@ -11,6 +11,7 @@
 #include <memory>
 
 class DeviceList;
+class QLineEdit;
 
 // The settings dialog: camera, format, folder, base name, interval, saving modes, start at
 // log-on and always-on-top. It reads its controls from the settings file when created; only OK
@@ -36,6 +37,12 @@ class DeviceList;
 //   GroupBox4        frame "Další volby" (more options)
 //   cbRun            "Spouštět při startu" (start at log-on): APP/SpoutetPriStartu
 //   cbOnTop          "Vždy navrchu" (always on top): APP/VzdyNaVrchu
+//   Label7, eStamp, Label8  "Velikost razítka:" [px or auto] (stamp size): SNIMKY/VelikostRazitka
+//   Label9, ePrikaz  "Příkaz po snímku:" (command after each image): SNIMKY/PrikazPoSnimku
+//   GroupBox5        frame " Archiv " (archive retention)
+//   Label10, eMaxFiles, Label11, eMaxDays, Label12  "Ponechat nejvýše:" [n] "snímků,
+//                    nejvýše" [d] "dní starých (0 = bez omezení)" (keep at most n images, none
+//                    older than d days; 0 = no limit): SNIMKY/ArchivMaxSouboru, ArchivMaxDni
 //   Button2          "OK", the default button: Button2Click
 //   Button1          "Storno" (cancel), the cancel button: Button1Click
 class TfrmSet : public QDialog, public Ui::TfrmSet {
@@ -68,6 +75,9 @@ class TfrmSet : public QDialog, public Ui::TfrmSet {
     void BuildControls();
     void Run(const std::function<void()>& handler);  // a control's handler, failures to the sink
     void Report(const std::exception& error);
+    // Refuses OK unless valid: the field gets the focus, and the error names the rule and
+    // the text.
+    void RequireField(QLineEdit* edit, bool valid, const QString& rule);
 
     QString iniFile_;
     std::unique_ptr<DeviceList> devices_;

@@ -1,8 +1,12 @@
 #include "snapshot.h"
 
+#include <QFileInfo>
 #include <mutex>
+#include <optional>
+#include <vector>
 #include <utility>
 
+#include "errors.h"
 #include "image_names.h"
 #include "jpeg_encoder.h"
 #include "stamp.h"
@@ -16,25 +20,46 @@ struct MemoryReturn {
     ~MemoryReturn() { spare = encoder.TakeMemory(); }
 };
 
-// Saves the encoded picture under the names that the modes ask for, the single image first;
-// returns the name saved last (empty when none).
-QString saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost& host) {
-    QString imagePath;
+// The images a snapshot saved; the command runs for each of them when the snapshot ends,
+// however it ends.
+struct SavedImages {
+    SnapshotHost& host;
+    const RuntimeSettings& rs;
+    QString infoPath;
+    std::vector<std::pair<SavedImageKind, QString>> names;
+    ~SavedImages() {
+        AfterSnapshotCommand* command = host.Command();
+        if (!command || rs.AfterSnapshotCommand.isEmpty()) return;
+        for (const auto& [kind, name] : names)
+            command->ImageSaved(kind, rs.AfterSnapshotCommand,
+                                QFileInfo(FilePath(name)).absoluteFilePath(), infoPath);
+    }
+};
+
+// Saves the encoded picture under the names that the modes ask for, the single image first,
+// then applies the archive's limits; returns a retention failure to report.
+std::optional<QString> saveImages(JpegEncoder& encoder, const RuntimeSettings& rs,
+                                  SnapshotHost& host, SavedImages& saved) {
     if (rs.SingleImage) {
-        imagePath = SingleImageName(rs.Folder, rs.BaseName);
-        encoder.SaveToFile(imagePath);
+        const QString name = SingleImageName(rs.Folder, rs.BaseName);
+        encoder.SaveToFile(name);
+        saved.names.emplace_back(SavedImageKind::Single, name);
     }
-    if (rs.Archive) {
-        // A clock reading of its own, after the single image: never earlier than the stamp.
-        // An archive image is never replaced: a second snapshot in the same second, or in the
-        // hour repeated when daylight saving time ends, gets "-2", "-3", ... after the time.
-        const QString time = FormatArchiveTime(host.Now());
-        imagePath = encoder.SaveToNewFile([&](int n) {
-            return ArchiveImageName(rs.Folder, rs.BaseName,
-                                    n == 1 ? time : time + u'-' + QString::number(n));
-        });
-    }
-    return imagePath;
+    if (!rs.Archive) return std::nullopt;
+    // A clock reading of its own, after the single image: never earlier than the stamp.
+    // An archive image is never replaced: a second snapshot in the same second, or in the
+    // hour repeated when daylight saving time ends, gets "-2", "-3", ... after the time.
+    const QDateTime now = host.Now();
+    const QString time = FormatArchiveTime(now);
+    const QString name = encoder.SaveToNewFile([&](int n) {
+        return ArchiveImageName(rs.Folder, rs.BaseName,
+                                n == 1 ? time : time + u'-' + QString::number(n));
+    });
+    saved.names.emplace_back(SavedImageKind::Archive, name);
+    const RetentionLimits limits{rs.ArchiveMaxFiles, rs.ArchiveMaxDays};
+    ArchiveRetention* retention = host.Retention();
+    if (!retention || !limits.Any()) return std::nullopt;
+    return retention->Apply(FilePath(name), rs.BaseName, limits, now);
 }
 }  // namespace
 
@@ -53,7 +78,12 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         host.SetPathLabel(rs.Folder);
         return;
     }
-    QString imagePath;
+    SavedImages saved{host,
+                      rs,
+                      QFileInfo(FilePath(InfoFolderText(rs.Folder) + QStringLiteral("zornik.xml")))
+                          .absoluteFilePath(),
+                      {}};
+    std::optional<QString> retentionFailure;
     bool hasFrame = false;
     {
         JpegEncoder encoder;
@@ -66,7 +96,7 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         {
             std::lock_guard<std::mutex> lock(picture.lock);
             std::swap(picture.bitmap, picture.spare.copy);
-            DrawStamp(picture.bitmap, stamp, host.StampDpi());
+            DrawStamp(picture.bitmap, stamp, host.StampDpi(), rs.StampSize);
             encoder.LendMemory(std::move(picture.spare));
             BmpToJpeg(picture.bitmap, 80, encoder);
         }
@@ -75,9 +105,12 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         rs.SecondsLeft = static_cast<int>(host.SnapshotInterval() / 1000);
 
         hasFrame = !encoder.Picture().empty();
-        if (hasFrame) imagePath = saveImages(encoder, rs, host);
+        if (hasFrame) retentionFailure = saveImages(encoder, rs, host, saved);
         picture.saved = frame;
     }
     host.SetPathLabel(rs.Folder);
-    if (hasFrame) host.ZapisInfo(InfoFolderText(rs.Folder), imagePath);
+    if (hasFrame)
+        host.ZapisInfo(InfoFolderText(rs.Folder),
+                       saved.names.empty() ? QString() : saved.names.back().second);
+    if (retentionFailure) throw ZornikError(*retentionFailure);
 }

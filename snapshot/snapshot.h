@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "after_snapshot_command.h"
+#include "archive_retention.h"
 #include "bitmap.h"
 #include "picture.h"
 #include "runtime_settings.h"
@@ -27,6 +29,11 @@ class SnapshotHost {
     virtual void ZapisInfo(const QString& folderText, const QString& imagePath) = 0;
     // The screen's logical resolution, which sets the stamp's pixel size.
     virtual int StampDpi() const { return 96; }
+    // What lasts from one snapshot to the next for the optional settings: the archive's
+    // retention and the command after each image. Without them (nullptr) those settings
+    // are not acted on.
+    virtual ArchiveRetention* Retention() { return nullptr; }
+    virtual AfterSnapshotCommand* Command() { return nullptr; }
 };
 
 // What lInfo shows when a snapshot finds no new frame: the camera is not delivering.
@@ -39,6 +46,12 @@ QString NoPictureText();
 //
 // The frame is grabbed into a bitmap of the snapshot's own and swapped into the picture under
 // the picture lock, which is held until the encoder has its copy of the stamped picture.
+//
+// With archive limits set (RuntimeSettings::ArchiveMaxFiles, ArchiveMaxDays), the archive
+// images beyond them are deleted right after the archive save; a deletion that fails is
+// raised as an error only after everything else of the snapshot is done, once (see
+// ArchiveRetention). With a command set, it is started for each image saved, after the info
+// file, also when a later step failed. The stamp's size follows RuntimeSettings::StampSize.
 //
 // Only a new frame makes a snapshot: when the grab copies nothing, or its frame is not newer
 // than the one saved last (Picture::saved) or older than kFrameStaleAfter (a camera that is

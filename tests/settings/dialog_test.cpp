@@ -167,6 +167,54 @@ TEST_F(CameraDialogTest, OkRefusesAnIntervalThatIsNoWholeNumberInRange) {
     }
 }
 
+// The archive's limits, the stamp size and the command: shown as stored, written on OK as
+// typed (numbers as numbers), and the command with its quotes.
+TEST_F(CameraDialogTest, SnapshotOptionsLoadAndSave) {
+    WriteIni(
+        QStringLiteral("[SNIMKY]\nArchivMaxSouboru=5\nArchivMaxDni=x\nVelikostRazitka=auto\n"
+                       "PrikazPoSnimku=\"/opt/my hooks/up.sh\" \"%f\"\n"));
+    auto dialog = Open();
+    EXPECT_EQ(dialog->eMaxFiles->text(), "5");
+    EXPECT_EQ(dialog->eMaxDays->text(), "0");
+    EXPECT_EQ(dialog->eStamp->text(), "auto");
+    EXPECT_EQ(dialog->ePrikaz->text(), "\"/opt/my hooks/up.sh\" \"%f\"");
+    dialog->eMaxFiles->setText("");  // empty: no limit
+    dialog->eMaxDays->setText("30");
+    dialog->eStamp->setText(" 24 ");
+    dialog->ePrikaz->setText("scp %f 'web:/var/www/kamera/'");
+    dialog->Button2Click();
+    EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(Value("SNIMKY", "ArchivMaxSouboru"), "0");
+    EXPECT_EQ(Value("SNIMKY", "ArchivMaxDni"), "30");
+    EXPECT_EQ(Value("SNIMKY", "VelikostRazitka"), "24");
+    EXPECT_EQ(Value("SNIMKY", "PrikazPoSnimku"), "scp %f 'web:/var/www/kamera/'");
+
+    // Numbers out of their range are refused as the interval is: nothing written.
+    const std::vector<std::tuple<QLineEdit * TfrmSet::*, QString, QString>> bad = {
+        {&TfrmSet::eStamp, "velké", "Velikost razítka musí být auto nebo celé číslo pixelů"},
+        {&TfrmSet::eStamp, "1001", "Velikost razítka"},
+        {&TfrmSet::eStamp, "-1", "Velikost razítka"},
+        {&TfrmSet::eMaxFiles, "-5", "Počet snímků archivu musí být celé číslo od 0"},
+        {&TfrmSet::eMaxFiles, "5 kusů", "Počet snímků archivu"},
+        {&TfrmSet::eMaxDays, "1.5", "Stáří snímků archivu musí být celé číslo dní od 0"},
+    };
+    const QByteArray before = IniBytes();
+    for (const auto& [field, text, message] : bad) {
+        SCOPED_TRACE(text.toStdString());
+        errors.clear();
+        auto d = Open();
+        (d.get()->*field)->setText(text);
+        Show(*d);
+        QTest::mouseClick(d->Button2, Qt::LeftButton);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].startsWith(message)) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains("„" + text + "“")) << errors[0].toStdString();
+        EXPECT_TRUE((d.get()->*field)->hasFocus());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(IniBytes(), before);
+    }
+}
+
 TEST_F(CameraDialogTest, FormatsFollowTheCameraClickedOrChosenByKeyboard) {
     const int camera1 = Lines(Open()->VideoCapFilters).indexOf(kCamera1);
     ASSERT_GE(camera1, 0);
@@ -306,7 +354,7 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
     auto dialog = Open();
     Show(*dialog);
     EXPECT_EQ(dialog->windowTitle(), "Zornik - Nastavení");
-    EXPECT_EQ(dialog->size(), QSize(521, 467));
+    EXPECT_EQ(dialog->size(), QSize(521, 523));  // 467, and one row for the archive's limits
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_EQ(dialog->Label3->text(), "Seznam kamer:");
     EXPECT_EQ(dialog->Label5->text(), "Možnosti volby kamery:");
@@ -316,10 +364,13 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
     EXPECT_EQ(dialog->VideoFormats->mapTo(dialog.get(), QPoint()), QPoint(240, 40));
     EXPECT_TRUE(dialog->Button2->isDefault());
 
+    EXPECT_EQ(dialog->GroupBox5->title(), " Archiv ");
+    EXPECT_EQ(dialog->Button2->geometry(), QRect(336, 488, 75, 25));
     const QList<QWidget*> sequence = {
-        dialog->VideoCapFilters, dialog->VideoFormats, dialog->Button1, dialog->Button2,
-        dialog->ePath,           dialog->Button3,      dialog->eName,   dialog->eInterval,
-        dialog->cbRun,           dialog->cbOnTop,      dialog->rbOne,   dialog->brSerie,
+        dialog->VideoCapFilters, dialog->VideoFormats, dialog->Button1,   dialog->Button2,
+        dialog->ePath,           dialog->Button3,      dialog->eName,     dialog->eStamp,
+        dialog->eInterval,       dialog->cbRun,        dialog->cbOnTop,   dialog->ePrikaz,
+        dialog->rbOne,           dialog->brSerie,      dialog->eMaxFiles, dialog->eMaxDays,
         dialog->VideoCapFilters};
     dialog->VideoCapFilters->setFocus();
     for (qsizetype i = 1; i < sequence.size(); ++i) {

@@ -92,6 +92,35 @@ TEST_F(MainLoad, LoadsEveryKey) {
     EXPECT_TRUE(window.timer.isActive());
 }
 
+// The optional keys: missing or unusable values switch their feature off; a command keeps
+// its quotes, which the word splitting needs.
+TEST_F(MainLoad, OptionalSnapshotKeys) {
+    load();
+    EXPECT_EQ(rs.ArchiveMaxFiles, 0);
+    EXPECT_EQ(rs.ArchiveMaxDays, 0);
+    EXPECT_EQ(rs.StampSize, 0);
+    EXPECT_EQ(rs.AfterSnapshotCommand, QString());
+
+    put("[SNIMKY]\r\nArchivMaxSouboru=5\r\nArchivMaxDni=30\r\nVelikostRazitka=AUTO\r\n"
+        "PrikazPoSnimku=\"/opt/my hooks/up.sh\" \"%f\"\r\n");
+    load();
+    EXPECT_EQ(rs.ArchiveMaxFiles, 5);
+    EXPECT_EQ(rs.ArchiveMaxDays, 30);
+    EXPECT_EQ(rs.StampSize, -1);
+    EXPECT_EQ(rs.AfterSnapshotCommand, QStringLiteral("\"/opt/my hooks/up.sh\" \"%f\""));
+
+    put("[SNIMKY]\r\nArchivMaxSouboru=-3\r\nArchivMaxDni=x\r\nVelikostRazitka=-4\r\n");
+    load();
+    EXPECT_EQ(rs.ArchiveMaxFiles, 0);
+    EXPECT_EQ(rs.ArchiveMaxDays, 0);
+    EXPECT_EQ(rs.StampSize, 0);
+
+    const std::pair<const char*, int> sizes[] = {{"", 0},     {"0", 0},     {"24", 24},
+                                                 {" 24", 24}, {"auto", -1}, {"Auto", -1},
+                                                 {"2x", 0},   {"velka", 0}};
+    for (const auto& [text, size] : sizes) EXPECT_EQ(ParseStampSize(text), size) << text;
+}
+
 TEST_F(MainLoad, UnreadableValuesGiveTheirDefaults) {
     put("[SNIMKY]\r\nJedenSnimek=true\r\nSerieSnimku=true\r\n[APP]\r\nVzdyNaVrchu=yes\r\n"
         "windows_top=\r\nwindows_left=abc\r\n[KAMERA]\r\nIndex=1.5\r\n");

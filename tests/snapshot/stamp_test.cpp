@@ -118,4 +118,57 @@ TEST(Stamp, BoldFaceAtThePixelSizeOfTheResolution) {
               QSize(bold.horizontalAdvance(text), bold.height()));
 }
 
+// The rows from the top of the tallest lime pixel to the bottom of the lowest: the height
+// of the digits as a viewer sees them.
+int LimeHeight(const Bitmap& bmp) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < bmp.height; ++y)
+        for (int x = 0; x < bmp.width; ++x)
+            if (At(bmp, x, y).g > 128 && At(bmp, x, y).r == 0) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// Size 0 is today's stamp, pixel for pixel; a number is that pixel size; "auto" makes the
+// digits about 2.5 % of the frame's height, never smaller than today and never wider than
+// the frame.
+TEST(Stamp, SizeSetting) {
+    const QString text = "14.12.2008 17:59:34";
+    const Bitmap plain = SolidBitmap(1920, 1080, 30, 90, 200);
+    Bitmap today = plain, zero = plain;
+    DrawStamp(today, text);
+    DrawStamp(zero, text, 96, 0);
+    EXPECT_EQ(today.pixels, zero.pixels);
+    EXPECT_EQ(StampFontPixelSize(0, 1920, 1080, text), 11);
+    EXPECT_EQ(StampFontPixelSize(30, 1920, 1080, text), 30);
+
+    Bitmap big = plain;
+    DrawStamp(big, text, 96, StampSizeAuto);
+    const int digits = LimeHeight(big);
+    EXPECT_GE(digits, 0.022 * 1080) << digits;
+    EXPECT_LE(digits, 0.03 * 1080) << digits;
+    const QSize box = ChangedArea(plain, big);
+    EXPECT_LT(box.width(), 1920);
+
+    struct Frame {
+        int w, h;
+    };
+    for (const Frame f : {Frame{640, 480}, Frame{320, 240}, Frame{160, 4000}, Frame{100, 40}}) {
+        const int px = StampFontPixelSize(StampSizeAuto, f.w, f.h, text);
+        EXPECT_GE(px, 11) << f.w << "x" << f.h;
+        QFont font("MS Sans Serif");
+        font.setPixelSize(px);
+        font.setBold(true);
+        if (px > 11) {
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), f.w) << f.w;
+        }
+    }
+    // A tall narrow frame: the width, not the height, sets the size.
+    EXPECT_LT(StampFontPixelSize(StampSizeAuto, 160, 4000, text),
+              StampFontPixelSize(StampSizeAuto, 1920, 4000, text));
+}
+
 }  // namespace

@@ -1,0 +1,99 @@
+#include "after_snapshot_command.h"
+
+#include <QProcess>
+
+#include "command_words.h"
+
+AfterSnapshotCommand::AfterSnapshotCommand(QObject* parent) : QObject(parent) {}
+
+AfterSnapshotCommand::~AfterSnapshotCommand() {
+    for (Lane& lane : lanes_) {
+        if (!lane.running) continue;
+        lane.running->disconnect(this);
+        lane.running->kill();
+        lane.running->waitForFinished(2000);
+    }
+}
+
+bool AfterSnapshotCommand::Busy() const {
+    for (const Lane& lane : lanes_)
+        if (lane.running || lane.waiting) return true;
+    return false;
+}
+
+void AfterSnapshotCommand::ImageSaved(SavedImageKind kind, const QString& commandLine,
+                                      const QString& imagePath, const QString& infoPath) {
+    if (commandLine != lastLine_) {
+        lastLine_ = commandLine;
+        reported_.clear();
+    }
+    if (commandLine.trimmed().isEmpty()) return;
+    const std::optional<QStringList> words = SplitCommandWords(commandLine);
+    if (!words || words->isEmpty()) {
+        fail(Failure::BadLine,
+             QStringLiteral("Příkaz po snímku nelze rozdělit na slova (neuzavřené uvozovky?): %1")
+                 .arg(commandLine));
+        return;
+    }
+    Lane& lane = lanes_[static_cast<int>(kind)];
+    QStringList args = ExpandCommandWords(*words, imagePath, infoPath);
+    if (lane.running)
+        lane.waiting = std::move(args);
+    else
+        start(lane, std::move(args));
+}
+
+void AfterSnapshotCommand::start(Lane& lane, QStringList words) {
+    auto* process = new QProcess(this);  // owned by this object, deleted when it ends
+    lane.running = process;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    connect(
+        process, &QProcess::finished, this,
+        [this, &lane, process](int code, QProcess::ExitStatus st) {
+            if (st == QProcess::CrashExit)
+                fail(Failure::Crash,
+                     QStringLiteral("Příkaz po snímku skončil pádem: %1").arg(process->program()));
+            else if (code != 0)
+                fail(Failure::ExitStatus, QStringLiteral("Příkaz po snímku skončil s kódem %1: %2")
+                                              .arg(code)
+                                              .arg(process->program()));
+            else
+                reported_.clear();  // a run that succeeds arms every report again
+            finished(lane);
+        });
+    connect(process, &QProcess::errorOccurred, this,
+            [this, &lane, process](QProcess::ProcessError e) {
+                if (e != QProcess::FailedToStart) return;  // the other errors end in finished()
+                fail(Failure::NoStart, QStringLiteral("Příkaz po snímku nelze spustit: %1: %2")
+                                           .arg(process->program(), process->errorString()));
+                finished(lane);
+            });
+    const QString program = words.takeFirst();
+    process->start(program, words);
+}
+
+void AfterSnapshotCommand::finished(Lane& lane) {
+    if (lane.running) {
+        lane.running->disconnect(this);
+        lane.running->deleteLater();
+        lane.running = nullptr;
+    }
+    if (lane.waiting) {
+        QStringList next = std::move(*lane.waiting);
+        lane.waiting.reset();
+        start(lane, std::move(next));
+    }
+}
+
+void AfterSnapshotCommand::fail(Failure failure, const QString& message) {
+    if (!reported_.insert(failure).second) return;
+    // Reported from the event loop, never from inside a snapshot or a process's signal: the
+    // sink may open a box with an event loop of its own.
+    QMetaObject::invokeMethod(
+        this,
+        [this, message] {
+            if (sink_) sink_(message);
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,154 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "archive_retention.h"
+
+namespace {
+
+TEST(ArchiveRetention, OnlyThisBaseNamesArchiveNamesAreCandidates) {
+    struct Case {
+        const char* name;
+        bool ours;
+        int collision;
+    };
+    const Case cases[] = {
+        {"obrazek-20261215101010.jpg", true, 1},
+        {"obrazek-20261215101010-2.jpg", true, 2},
+        {"obrazek-20261215101010-17.jpg", true, 17},
+        {"obrazek.jpg", false, 0},                  // the single image
+        {"obrazek-2026121510101.jpg", false, 0},    // 13 digits
+        {"obrazek-202612151010100.jpg", false, 0},  // 15 digits
+        {"obrazek-20261215101010.jpeg", false, 0},
+        {"obrazek-20261215101010.JPG", false, 0},
+        {"Obrazek-20261215101010.jpg", false, 0},    // letter case counts
+        {"obrazek-20261215101010-1.jpg", false, 0},  // collisions start at 2
+        {"obrazek-20261215101010-02.jpg", false, 0},
+        {"obrazek-20261215101010-.jpg", false, 0},
+        {"obrazek-20261215101010-2a.jpg", false, 0},
+        {"obrazek-20261215101010 kopie.jpg", false, 0},
+        {"obrazek2-20261215101010.jpg", false, 0},  // another base name
+        {"xobrazek-20261215101010.jpg", false, 0},
+        // another base name, "obrazek-20261215101010", whose archive image this is
+        {"obrazek-20261215101010-20261215101011.jpg", false, 0},
+        {".zornik-obrazek-20261215101010.jpg.tmp", false, 0},
+    };
+    for (const Case& c : cases) {
+        const auto entry = ParseArchiveName(c.name, "obrazek");
+        EXPECT_EQ(entry.has_value(), c.ours) << c.name;
+        if (entry) {
+            EXPECT_EQ(entry->collision, c.collision) << c.name;
+        }
+    }
+    // An empty base name makes names that start with "-".
+    EXPECT_TRUE(ParseArchiveName("-20261215101010.jpg", "").has_value());
+    EXPECT_FALSE(ParseArchiveName("a-20261215101010.jpg", "").has_value());
+}
+
+std::vector<ArchiveEntry> Entries(std::initializer_list<const char*> names) {
+    std::vector<ArchiveEntry> out;
+    for (const char* n : names) out.push_back(*ParseArchiveName(n, "b"));
+    return out;
+}
+QStringList Names(const std::vector<ArchiveEntry>& entries) {
+    QStringList out;
+    for (const ArchiveEntry& e : entries) out << QString::fromLatin1(e.fileName);
+    return out;
+}
+
+TEST(ArchiveRetention, VictimsAreTheOldestBeyondTheCountAndThoseTooOld) {
+    const QDateTime now(QDate(2026, 12, 15), QTime(12, 0, 0));
+    const auto entries =
+        Entries({"b-20261215115959.jpg", "b-20261215115958-3.jpg", "b-20261215115958-2.jpg",
+                 "b-20261215115958.jpg", "b-20261213120001.jpg", "b-20261213115959.jpg"});
+    EXPECT_EQ(
+        Names(RetentionVictims(entries, "b-20261215115959.jpg", {3, 0}, now)),
+        (QStringList{"b-20261213115959.jpg", "b-20261213120001.jpg", "b-20261215115958.jpg"}));
+    // Two days: the one a second older than two days goes.
+    EXPECT_EQ(Names(RetentionVictims(entries, "b-20261215115959.jpg", {0, 2}, now)),
+              QStringList{"b-20261213115959.jpg"});
+    EXPECT_TRUE(RetentionVictims(entries, "b-20261215115959.jpg", {0, 0}, now).empty());
+    // The image just saved stays, and counts as the newest, even when its name is the oldest
+    // (the clock went back).
+    EXPECT_EQ(Names(RetentionVictims(entries, "b-20261213115959.jpg", {1, 1}, now)),
+              (QStringList{"b-20261213120001.jpg", "b-20261215115958.jpg", "b-20261215115958-2.jpg",
+                           "b-20261215115958-3.jpg", "b-20261215115959.jpg"}));
+}
+
+void Touch(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write("x");
+}
+
+// Makes a file undeletable or deletable again: the folder write-protected, or (for root, whom
+// that does not stop) the file immutable where the file system allows it.
+bool Undeletable(const QString& folder, const QString& name, bool on) {
+    if (geteuid() != 0) return chmod(QFile::encodeName(folder).constData(), on ? 0555 : 0755) == 0;
+    const int fd = open(QFile::encodeName(folder + '/' + name).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
+
+// A real folder: only this base name's archive images go, the planted look-alikes stay; a
+// failing deletion is reported once, not at every snapshot, and again after a clean run.
+TEST(ArchiveRetention, DeletesInARealFolderAndReportsAFailureOnce) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/snímky s mezerou");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList planted{"obrazek.jpg",
+                              "jiny-20200101000000.jpg",
+                              "obrazek2-20200101000000.jpg",
+                              "obrazek-2020.jpg",
+                              "obrazek-20200101000000 (1).jpg",
+                              "poznamky.txt",
+                              "obrazek-20200101000000.jpg.bak"};
+    for (const QString& n : planted) Touch(folder + '/' + n);
+    ASSERT_TRUE(QDir(folder).mkdir("obrazek-20200101000001.jpg"));  // a folder is no image
+    const QStringList ours{"obrazek-20200101000000.jpg", "obrazek-20261215100000.jpg",
+                           "obrazek-20261215100001.jpg", "obrazek-20261215100001-2.jpg",
+                           "obrazek-20261215100002.jpg"};
+    for (const QString& n : ours) Touch(folder + '/' + n);
+
+    ArchiveRetention retention;
+    const QDateTime now(QDate(2026, 12, 15), QTime(10, 0, 2));
+    EXPECT_FALSE(retention.Apply(folder + "/obrazek-20261215100002.jpg", "obrazek", {2, 30}, now));
+    EXPECT_EQ(retention.LastDeleted(), 3);
+    QStringList expected =
+        planted + QStringList{"obrazek-20200101000001.jpg", "obrazek-20261215100001-2.jpg",
+                              "obrazek-20261215100002.jpg"};
+    expected.sort();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              expected);
+
+    Touch(folder + "/obrazek-20261215100003.jpg");
+    if (!Undeletable(folder, "obrazek-20261215100001-2.jpg", true))
+        GTEST_SKIP() << "no way to make a file undeletable here";
+    struct Lift {  // the temporary folder must be removable whatever fails below
+        QString folder;
+        ~Lift() { Undeletable(folder, "obrazek-20261215100001-2.jpg", false); }
+    } lift{folder};
+    const auto first =
+        retention.Apply(folder + "/obrazek-20261215100003.jpg", "obrazek", {1, 0}, now);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(first->contains("obrazek-20261215100001-2.jpg")) << first->toStdString();
+    EXPECT_FALSE(retention.Apply(folder + "/obrazek-20261215100003.jpg", "obrazek", {1, 0}, now));
+    ASSERT_TRUE(Undeletable(folder, "obrazek-20261215100001-2.jpg", false));
+    EXPECT_FALSE(retention.Apply(folder + "/obrazek-20261215100003.jpg", "obrazek", {1, 0}, now));
+    EXPECT_EQ(retention.LastDeleted(), 1);  // the other one went at the first try
+    EXPECT_FALSE(QFile::exists(folder + "/obrazek-20261215100001-2.jpg"));
+    EXPECT_TRUE(QFile::exists(folder + "/obrazek-20261215100003.jpg"));
+}
+
+}  // namespace
