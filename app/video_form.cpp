@@ -11,7 +11,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
-#include <cstdio>
 #include <exception>
 
 #include "countdown.h"
@@ -65,14 +64,10 @@ void TVideoForm::WireEvents() {
     });
     connect(&filterGraph_.Preview(), &PreviewFeed::frameReady, ui_->VideoWindow,
             qOverload<>(&QWidget::update));
-    // A lost camera is reported from a call of its own, so that a message box never waits
-    // inside the watch's reading of the camera; its return goes to standard error only.
-    connect(&cameraWatch_, &CameraWatch::cameraLost, this, &TVideoForm::CameraLost,
-            Qt::QueuedConnection);
-    connect(&cameraWatch_, &CameraWatch::cameraBack, this, [](const QString& message) {
-        std::fprintf(stderr, "Zornik: %s\n", message.toLocal8Bit().constData());
-        std::fflush(stderr);
-    });
+    // A lost camera is reported (a box and standard error), its return noted on standard error.
+    connect(&cameraWatch_, &CameraWatch::cameraLost, this, &TVideoForm::CameraLost);
+    connect(&cameraWatch_, &CameraWatch::cameraBack, this,
+            [this](const QString& message) { reporter_.Note(message); });
     ui_->VideoWindow->SetFrameSource([this](QImage& out) {
         return filterGraph_.Running() && filterGraph_.Preview().Latest(out);
     });
@@ -259,11 +254,11 @@ bool TVideoForm::GrabFrame(Bitmap& bmp, FrameStamp& stamp) {
 }
 
 void TVideoForm::CameraLost(const QString& message) {
-    if (!cameraWatch_.Watching()) return;  // switched off meanwhile
     SetInfoLabel(NoPictureText());
     ui_->VideoWindow->update();
     reporter_.Report(message);
 }
+
 QDateTime TVideoForm::Now() { return QDateTime::currentDateTime(); }
 std::uint32_t TVideoForm::SnapshotInterval() const { return timer1_->interval(); }
 void TVideoForm::SetInfoLabel(const QString& text) { SetFittedText(ui_->lInfo, text); }

@@ -17,6 +17,13 @@
 // between. Retention/<w>/<h>: the retention step with a listing of such a folder (the first
 // snapshot's, and once a minute), choosing and one deletion. Divide either by Snapshot for
 // the README's ratios.
+//
+// SnapshotFromJpeg/1920/1080: the same snapshot from a camera's MJPG frame, as the grabber
+// keeps it: the frame decoded at full size (the grab), then as above; DecodeEncode/1920/1080:
+// libjpeg alone decoding that frame with the same settings and encoding the pixels. Goal: at
+// most 1.25 x.
+//
+// At the end the ratios of the CPU times (medians with --benchmark_repetitions) are printed.
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -25,11 +32,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <jpeglib.h>
+#include <map>
 #include <random>
+#include <string>
 
 #include "errors.h"
 #include "image_names.h"
 #include "info_file.h"
+#include "jpeg_compress.h"
+#include "jpeg_decoder.h"
 #include "jpeg_encoder.h"
 #include "snapshot.h"
 #include "time_text.h"
@@ -54,9 +65,19 @@ std::vector<std::uint8_t> DeliveredBuffer(int w, int h) {
     return buf;
 }
 
+// The delivered picture as a camera sends it in MJPG.
+std::vector<std::uint8_t> CameraJpeg(int w, int h) {
+    Bitmap bmp;
+    bmp.resize(w, h);
+    bmp.pixels = DeliveredBuffer(w, h);
+    return EncodeJpeg(bmp, 85);
+}
+
 class BenchWindow : public SnapshotHost, public InfoSource {
   public:
-    BenchWindow(int w, int h) : width_(w), height_(h), buffer_(DeliveredBuffer(w, h)) {
+    BenchWindow(int w, int h, bool fromJpeg = false)
+        : width_(w), height_(h), buffer_(DeliveredBuffer(w, h)) {
+        if (fromJpeg) jpeg_ = CameraJpeg(w, h);
         rs.Folder = dir_.path();
         rs.BaseName = "obrazek";
         rs.SingleImage = true;
@@ -65,9 +86,14 @@ class BenchWindow : public SnapshotHost, public InfoSource {
     RuntimeSettings rs;
 
     // What the grabber does with a delivered buffer: the frame's rows into the bitmap.
+    // From an MJPG camera: the newest frame decoded at full size.
     bool GrabFrame(Bitmap& bmp, FrameStamp& stamp) override {
-        bmp.resize(width_, height_);
-        std::memcpy(bmp.pixels.data(), buffer_.data(), bmp.imageSize());
+        if (!jpeg_.empty()) {
+            decoder_.Decode(jpeg_.data(), jpeg_.size(), bmp);
+        } else {
+            bmp.resize(width_, height_);
+            std::memcpy(bmp.pixels.data(), buffer_.data(), bmp.imageSize());
+        }
         stamp = {++frames_, FrameStamp::Clock::now()};  // a new frame at every snapshot
         return true;
     }
@@ -90,6 +116,8 @@ class BenchWindow : public SnapshotHost, public InfoSource {
     int width_, height_;
     std::uint64_t frames_ = 0;
     std::vector<std::uint8_t> buffer_;
+    std::vector<std::uint8_t> jpeg_;
+    JpegDecoder decoder_;
 };
 
 void Snapshot(benchmark::State& state) {
@@ -101,37 +129,78 @@ void Snapshot(benchmark::State& state) {
 
 [[noreturn]] void bareError(j_common_ptr cinfo) { throw EJPEG(cinfo->err->msg_code); }
 
-void BareEncode(benchmark::State& state) {
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    std::vector<std::uint8_t> pixels = DeliveredBuffer(w, h);
+// libjpeg alone: the pixels encoded with the snapshot's settings into its own memory.
+void bareEncode(std::vector<JSAMPROW>& rows, int w, int h) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr jerr{};
+    cinfo.err = jpeg_std_error(&jerr);
+    jerr.error_exit = &bareError;
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(w);
+    cinfo.image_height = static_cast<JDIMENSION>(h);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    cinfo.dct_method = JDCT_FLOAT;
+    jpeg_set_quality(&cinfo, 80, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        jpeg_write_scanlines(&cinfo, rows.data() + cinfo.next_scanline,
+                             cinfo.image_height - cinfo.next_scanline);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    benchmark::DoNotOptimize(out);
+    std::free(out);
+}
+
+std::vector<JSAMPROW> rowsOf(std::vector<std::uint8_t>& pixels, int w, int h) {
     std::vector<JSAMPROW> rows(static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y)
         rows[y] = pixels.data() + static_cast<std::size_t>(y) * Bitmap::strideFor(w);
+    return rows;
+}
+
+void BareEncode(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    std::vector<std::uint8_t> pixels = DeliveredBuffer(w, h);
+    std::vector<JSAMPROW> rows = rowsOf(pixels, w, h);
+    for (auto _ : state) bareEncode(rows, w, h);
+}
+
+void SnapshotFromJpeg(benchmark::State& state) {
+    BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+    Picture picture;
+    const QLocale locale = QLocale::system();
+    for (auto _ : state) SnapShotClick(picture, window.rs, window, locale);
+}
+
+// libjpeg alone: the camera's frame decoded to B,G,R with its default settings, then encoded.
+void DecodeEncode(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const std::vector<std::uint8_t> jpeg = CameraJpeg(w, h);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Bitmap::strideFor(w)) * h);
+    std::vector<JSAMPROW> rows = rowsOf(pixels, w, h);
     for (auto _ : state) {
-        jpeg_compress_struct cinfo{};
+        jpeg_decompress_struct cinfo{};
         jpeg_error_mgr jerr{};
         cinfo.err = jpeg_std_error(&jerr);
         jerr.error_exit = &bareError;
-        jpeg_create_compress(&cinfo);
-        unsigned char* out = nullptr;
-        unsigned long size = 0;
-        jpeg_mem_dest(&cinfo, &out, &size);
-        cinfo.image_width = static_cast<JDIMENSION>(w);
-        cinfo.image_height = static_cast<JDIMENSION>(h);
-        cinfo.input_components = 3;
-        cinfo.in_color_space = JCS_EXT_BGR;
-        jpeg_set_defaults(&cinfo);
-        cinfo.dct_method = JDCT_FLOAT;
-        jpeg_set_quality(&cinfo, 80, TRUE);
-        jpeg_start_compress(&cinfo, TRUE);
-        while (cinfo.next_scanline < cinfo.image_height) {
-            jpeg_write_scanlines(&cinfo, rows.data() + cinfo.next_scanline,
-                                 cinfo.image_height - cinfo.next_scanline);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_EXT_BGR;
+        jpeg_start_decompress(&cinfo);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            jpeg_read_scanlines(&cinfo, rows.data() + cinfo.output_scanline,
+                                cinfo.output_height - cinfo.output_scanline);
         }
-        jpeg_finish_compress(&cinfo);
-        jpeg_destroy_compress(&cinfo);
-        benchmark::DoNotOptimize(out);
-        std::free(out);
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        bareEncode(rows, w, h);
     }
 }
 
@@ -204,8 +273,31 @@ BENCHMARK(BareEncode)->Apply(Sizes);
 BENCHMARK(Snapshot)->Apply(Sizes);
 BENCHMARK(FrameCopy)->Apply(Sizes);
 BENCHMARK(SaveImage)->Apply(Sizes);
+BENCHMARK(DecodeEncode)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(SnapshotFromJpeg)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
 BENCHMARK(SnapshotRetention)->Apply(Sizes);
 BENCHMARK(Retention)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// Prints as usual and remembers each benchmark's CPU time (the median when repeated).
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                times[run.run_name.function_name + "/" + run.run_name.args] =
+                    run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatio(const std::string& a, const std::string& b, const std::string& args) {
+        if (times.count(a + "/" + args) && times[b + "/" + args] > 0)
+            std::printf("%s / %s at %s: %.2f x (CPU)\n", a.c_str(), b.c_str(), args.c_str(),
+                        times[a + "/" + args] / times[b + "/" + args]);
+    }
+    std::map<std::string, double> times;
+};
 
 }  // namespace
 
@@ -214,7 +306,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* size : {"640/480", "1920/1080", "3840/2160"})
+        reporter.PrintRatio("Snapshot", "BareEncode", size);
+    reporter.PrintRatio("SnapshotFromJpeg", "DecodeEncode", "1920/1080");
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "device_list.h"
 #include "errors.h"
 #include "filter_graph.h"
+#include "tsan_annotations.h"
 
 #include <QSocketNotifier>
 
@@ -102,6 +103,7 @@ void CameraWatch::readBus() {
     while (bus_) {
         GstHandle<GstMessage> message = GstHandle<GstMessage>::adopt(gst_bus_pop(bus_.get()));
         if (!message) return;
+        AnnotateReceive(message.get());  // paired with FilterGraph's bus handler
         QString text;
         if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ERROR)
             text = errorText(message.get());

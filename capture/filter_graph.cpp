@@ -3,6 +3,7 @@
 #include "capture_system.h"
 #include "device_list.h"
 #include "errors.h"
+#include "tsan_annotations.h"
 #include "log_categories.h"
 
 #include <QElapsedTimer>
@@ -267,6 +268,7 @@ GstBusSyncReply FilterGraph::onBusMessage(GstBus*, GstMessage* message, gpointer
         std::lock_guard lock(graph->busMutex_);
         if (!graph->busError_.set)
             graph->busError_ = {QString::fromUtf8(error->message), unsigned(error->code), true};
+        AnnotateHandOff(message);  // read here, freed by the bus's reader on its thread
         return GST_BUS_PASS;
     }
     return GST_BUS_DROP;

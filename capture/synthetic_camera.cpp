@@ -2,10 +2,12 @@
 
 #include "file_switch.h"
 #include "gst_handle.h"
+#include "tsan_annotations.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -14,16 +16,28 @@ namespace {
 
 std::mutex specsMutex;
 
-// The unplug switch (ZORNIK_TEST_CAMERA_UNPLUG), made once with the provider; null without the
-// variable. While its file exists the cameras are pulled out.
-std::unique_ptr<FileSwitch> unplugSwitch;
-
-bool unplugged() { return unplugSwitch && unplugSwitch->On(); }
-
 // Providers that a device monitor has started: they keep their device list current, so they
 // hear of cameras pulled out, put back and added. Guarded by startedMutex.
 std::mutex startedMutex;
-std::vector<GstDeviceProvider*> startedProviders;
+std::vector<GstDeviceProvider*>& startedProviders() {
+    static std::vector<GstDeviceProvider*> list;
+    return list;
+}
+
+// The unplug switch (ZORNIK_TEST_CAMERA_UNPLUG), made once with the provider after everything
+// its thread uses, so that it goes (and its thread ends) first at exit; null without the
+// variable. While its file exists the cameras are pulled out.
+std::unique_ptr<FileSwitch>& unplugSwitch() {
+    static std::unique_ptr<FileSwitch> theSwitch;
+    return theSwitch;
+}
+
+// What streaming threads read: plain atomics that live as long as the process, so that no
+// thread reads the switch itself.
+std::atomic<bool> unplugEnabled{false};
+std::atomic<bool> pulledOut{false};
+
+bool unplugged() { return pulledOut.load(); }
 
 std::vector<SyntheticCameraModel>& cameraModels() {
     using E = SyntheticFormat::Encoding;
@@ -120,7 +134,7 @@ GstPadProbeReturn unplugProbe(GstPad* pad, GstPadProbeInfo*, gpointer source) {
 }
 
 void watchForUnplug(GstElement* source, GstElement* last) {
-    if (!unplugSwitch) return;
+    if (!unplugEnabled.load()) return;
     GstPad* pad = gst_element_get_static_pad(last, "src");
     gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, unplugProbe, source, nullptr);
     gst_object_unref(pad);
@@ -181,6 +195,7 @@ struct ZornikSynthDeviceClass {
 G_DEFINE_TYPE(ZornikSynthDevice, zornik_synth_device, GST_TYPE_DEVICE)
 
 static GstElement* zornik_synth_device_create_element(GstDevice* device, const gchar* name) {
+    AnnotateReceive(device);  // paired with makeDevice()
     const SyntheticCameraModel model = modelAt(reinterpret_cast<ZornikSynthDevice*>(device)->index);
     // A camera pulled out cannot be opened, whatever device object still names it.
     if (unplugged()) return makeUnopenableElement(name);
@@ -225,6 +240,9 @@ static GstDevice* makeDevice(std::size_t index, const SyntheticCameraModel& mode
     gst_structure_free(properties);
     gst_caps_unref(caps);
     device->index = index;
+    // Made on the switch's thread, the device reaches the user-interface thread through the
+    // device monitor's bus.
+    AnnotateHandOff(device);
     return GST_DEVICE(device);
 }
 
@@ -251,14 +269,14 @@ static GList* zornik_synth_provider_probe(GstDeviceProvider*) {
 // and AddSyntheticCamera add and remove devices, and the monitor hears of each.
 static gboolean zornik_synth_provider_start(GstDeviceProvider* provider) {
     std::lock_guard lock(startedMutex);
-    startedProviders.push_back(provider);
+    startedProviders().push_back(provider);
     for (GstDevice* device : makeDevices()) gst_device_provider_device_add(provider, device);
     return TRUE;
 }
 
 static void zornik_synth_provider_stop(GstDeviceProvider* provider) {
     std::lock_guard lock(startedMutex);
-    std::erase(startedProviders, provider);
+    std::erase(startedProviders(), provider);
 }
 
 static void zornik_synth_provider_class_init(ZornikSynthProviderClass* klass) {
@@ -282,10 +300,11 @@ static gboolean zornik_synth_plugin_init(GstPlugin* plugin) {
 
 // On the switch's thread: the cameras are pulled out (every started provider removes its
 // devices) or put back (they are listed again).
-static void pluggedChanged(bool pulledOut) {
+static void pluggedChanged(bool out) {
+    pulledOut.store(out);
     std::lock_guard lock(startedMutex);
-    for (GstDeviceProvider* provider : startedProviders) {
-        if (pulledOut) {
+    for (GstDeviceProvider* provider : startedProviders()) {
+        if (out) {
             GList* devices = gst_device_provider_get_devices(provider);
             for (GList* item = devices; item; item = item->next)
                 gst_device_provider_device_remove(provider, GST_DEVICE(item->data));
@@ -301,8 +320,16 @@ void RegisterSyntheticProvider() {
     static std::once_flag once;
     std::call_once(once, [] {
         const QString unplugFile = qEnvironmentVariable("ZORNIK_TEST_CAMERA_UNPLUG");
-        if (!unplugFile.isEmpty())
-            unplugSwitch = std::make_unique<FileSwitch>(unplugFile, pluggedChanged);
+        if (!unplugFile.isEmpty()) {
+            {
+                std::lock_guard lock(specsMutex);
+                cameraModels();
+            }
+            startedProviders();
+            unplugSwitch() = std::make_unique<FileSwitch>(unplugFile, pluggedChanged);
+            pulledOut.store(unplugSwitch()->On());
+            unplugEnabled.store(true);
+        }
         gst_plugin_register_static(GST_VERSION_MAJOR, GST_VERSION_MINOR, "zorniksynthetic",
                                    "Synthetic cameras for machines without one",
                                    zornik_synth_plugin_init, "1.0", "unknown", "zornik", "zornik",
@@ -318,7 +345,7 @@ void AddSyntheticCamera(const SyntheticCameraModel& model) {
         cameraModels().push_back(model);
     }
     std::lock_guard lock(startedMutex);
-    for (GstDeviceProvider* provider : startedProviders)
+    for (GstDeviceProvider* provider : startedProviders())
         for (GstDevice* device : makeDevices(index))
             gst_device_provider_device_add(provider, device);
 }

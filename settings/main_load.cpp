@@ -45,6 +45,10 @@ void LoadMainSettings(const QString& iniPath, RuntimeSettings& rs, MainLoadTarge
     window.SetWindowTop(Read(ini, keys::WindowsTop));
     window.SetWindowLeft(Read(ini, keys::WindowsLeft));
     rs.CameraIndex = Read(ini, keys::Index);
+    // A missing key, like -1, leaves the format to the camera: its first usable one. (The
+    // dialog's default of 0 only preselects the first line.)
+    rs.FormatIndex = ini.ReadInteger(QString::fromLatin1(keys::Filter.section),
+                                     QString::fromLatin1(keys::Filter.name), -1);
     rs.ArchiveMaxFiles = std::max(0, Read(ini, keys::ArchivMaxSouboru));
     rs.ArchiveMaxDays = std::max(0, Read(ini, keys::ArchivMaxDni));
     rs.StampSize = ParseStampSize(Read(ini, keys::VelikostRazitka));

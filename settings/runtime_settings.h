@@ -7,6 +7,9 @@
 // LoadMainSettings (the window's Nacti).
 struct RuntimeSettings {
     int CameraIndex = 0;
+    // The chosen format's line in the camera's format list ("KAMERA"/"Filter"); -1 when none
+    // was chosen, and the camera then streams its first usable format.
+    int FormatIndex = -1;
     QString Folder;
     QString BaseName;
     bool Archive = false;

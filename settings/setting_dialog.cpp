@@ -142,11 +142,29 @@ void TfrmSet::Nacti() {
     cbOnTop->setChecked(Read(ini, keys::VzdyNaVrchu));
     loadedIndex_ = Read(ini, keys::Index);
     SelectLine(VideoCapFilters, loadedIndex_);
-    SelectLine(VideoFormats, Read(ini, keys::Filter));
+    // The stored camera's formats with the stored one selected: the choice is shown, and OK
+    // keeps it instead of writing "no format".
+    ListStoredCameraFormats();
+    loadedFilter_ = Read(ini, keys::Filter);
+    SelectLine(VideoFormats, loadedFilter_);
     eStamp->setText(Read(ini, keys::VelikostRazitka));
     ePrikaz->setText(Read(ini, keys::PrikazPoSnimku));
     eMaxFiles->setText(QString::number(std::max(0, Read(ini, keys::ArchivMaxSouboru))));
     eMaxDays->setText(QString::number(std::max(0, Read(ini, keys::ArchivMaxDni))));
+}
+
+void TfrmSet::ListStoredCameraFormats() {
+    const int camera = VideoCapFilters->SelectedLine();
+    if (!devices_ || camera < 0) return;
+    QStringList lines;
+    try {
+        ListDeviceFormats(*devices_, camera, lines);
+    } catch (const ZornikError&) {
+        // A camera unplugged since it was listed, or one without formats: nothing to show,
+        // and nobody asked for the listing, so nothing to report either.
+        lines.clear();
+    }
+    SetLines(VideoFormats, lines);
 }
 
 void TfrmSet::VideoCapFiltersClick() {
@@ -214,10 +232,10 @@ void TfrmSet::Uloz() {
     Write(ini, keys::SerieSnimku, brSerie->isChecked());
     Write(ini, keys::SpoutetPriStartu, cbRun->isChecked());
     Write(ini, keys::VzdyNaVrchu, cbOnTop->isChecked());
-    // A camera that is not listed now (unplugged) stays the chosen one.
+    // A camera that is not listed now (unplugged) stays the chosen one, with its format.
     const int camera = VideoCapFilters->SelectedLine();
     Write(ini, keys::Index, camera >= 0 ? camera : loadedIndex_);
-    Write(ini, keys::Filter, VideoFormats->SelectedLine());
+    Write(ini, keys::Filter, camera >= 0 ? VideoFormats->SelectedLine() : loadedFilter_);
     // The keys a file of an older version lacks are added only when set.
     WriteOptional(ini, keys::ArchivMaxSouboru, NumberOrZero(eMaxFiles->text()));
     WriteOptional(ini, keys::ArchivMaxDni, NumberOrZero(eMaxDays->text()));

@@ -73,6 +73,7 @@ class TfrmSet : public QDialog, public Ui::TfrmSet {
 
   private:
     void BuildControls();
+    void ListStoredCameraFormats();
     void Run(const std::function<void()>& handler);  // a control's handler, failures to the sink
     void Report(const std::exception& error);
     // Refuses OK unless valid: the field gets the focus, and the error names the rule and
@@ -83,5 +84,6 @@ class TfrmSet : public QDialog, public Ui::TfrmSet {
     std::unique_ptr<DeviceList> devices_;
     ErrorSink sink_;
     std::exception_ptr creationError_;
-    int loadedIndex_ = 0;  // the camera position as loaded, kept when no line is selected
+    int loadedIndex_ = 0;    // the camera position as loaded, kept when no line is selected
+    int loadedFilter_ = -1;  // its format line as loaded, kept with it
 };

@@ -19,27 +19,6 @@ QString Title(const XDisplay& x, const QString& window) {
     return start < 0 ? line.trimmed() : line.mid(start + 1, line.lastIndexOf(u'"') - start - 1);
 }
 
-// Gives the window the keyboard focus: through the window manager when there is one, else
-// directly, with the pointer over it (without a manager the focus follows the pointer).
-bool Focus(const XDisplay& x, const QString& window) {
-    const QString xdotool = QStringLiteral("xdotool");
-    x.Tool(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                     QStringLiteral("20"), QStringLiteral("20")});
-    x.Tool(xdotool, {QStringLiteral("windowactivate"), window});
-    x.Tool(xdotool, {QStringLiteral("windowfocus"), window});
-    return XDisplay::WaitFor([&] {
-        QString focused;
-        x.Tool(xdotool, {QStringLiteral("getwindowfocus")}, &focused);
-        return focused.trimmed() == window;
-    });
-}
-
-void Keys(const XDisplay& x, const QStringList& keys) {
-    x.Tool(QStringLiteral("xdotool"),
-           QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")} +
-               keys);
-}
-
 QString FirstWindow(const XDisplay& x, const QString& title) { return x.Windows(title).value(0); }
 
 // The identity of the file now at the path: each snapshot renames a new file over the image.
@@ -78,21 +57,21 @@ TEST(Desktop, TitlesAndKeysUnderAnyWindowManager) {
         const ino_t first = FileId(image);
 
         // The preview has the focus first; Tab moves it to "Udělej Snimek", Enter clicks it.
-        ASSERT_TRUE(Focus(x, window));
-        Keys(x, {QStringLiteral("Tab"), QStringLiteral("Return")});
+        ASSERT_TRUE(x.Focus(window));
+        x.Keys({QStringLiteral("Tab"), QStringLiteral("Return")});
         EXPECT_TRUE(XDisplay::WaitFor([&] { return FileId(image) != first; }))
             << "Enter on the focused button took no snapshot";
 
-        Keys(x, {QStringLiteral("shift+F10")});
-        Keys(x, {QStringLiteral("Up"), QStringLiteral("Return")});  // "Nastaveni", the last item
+        x.Keys({QStringLiteral("shift+F10")});
+        x.Keys({QStringLiteral("Up"), QStringLiteral("Return")});  // "Nastaveni", the last item
         QString dialog;
         ASSERT_TRUE(XDisplay::WaitFor([&] {
             dialog = FirstWindow(x, QStringLiteral("Zornik - Nastavení"));
             return !dialog.isEmpty();
         })) << "Shift+F10 opened no menu with the settings item";
         EXPECT_EQ(Title(x, dialog), QStringLiteral("Zornik - Nastavení"));
-        ASSERT_TRUE(Focus(x, dialog));
-        Keys(x, {QStringLiteral("Escape")});
+        ASSERT_TRUE(x.Focus(dialog));
+        x.Keys({QStringLiteral("Escape")});
         EXPECT_TRUE(XDisplay::WaitFor(
             [&] { return x.Windows(QStringLiteral("Zornik - Nastavení")).isEmpty(); }));
 

@@ -93,6 +93,28 @@ class XDisplay {
         return out.split(u'\n', Qt::SkipEmptyParts);
     }
 
+    // Gives the window the keyboard focus: through the window manager when there is one, else
+    // directly, with the pointer over it (without a manager the focus follows the pointer).
+    bool Focus(const QString& window) const {
+        const QString xdotool = QStringLiteral("xdotool");
+        Tool(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                       QStringLiteral("20"), QStringLiteral("20")});
+        Tool(xdotool, {QStringLiteral("windowactivate"), window});
+        Tool(xdotool, {QStringLiteral("windowfocus"), window});
+        return WaitFor([&] {
+            QString focused;
+            Tool(xdotool, {QStringLiteral("getwindowfocus")}, &focused);
+            return focused.trimmed() == window;
+        });
+    }
+
+    // Presses the keys (xdotool names) one after the other.
+    void Keys(const QStringList& keys) const {
+        Tool(QStringLiteral("xdotool"),
+             QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")} +
+                 keys);
+    }
+
     void Screenshot(const QString& file) const {
         Tool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
     }

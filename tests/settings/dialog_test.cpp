@@ -51,8 +51,12 @@ TEST_F(CameraDialogTest, OkWithoutChangesWritesEveryKeyBackAsLoaded) {
         int storedIndex;  // -2: the first synthetic camera's line
         bool startAtLogOn;
         bool byEnter;
+        int storedFormat;
+        int shownFormat;    // the stored camera's format line selected, -1 for none
+        int writtenFormat;  // a camera not listed keeps its format with it
     };
-    for (const Case c : {Case{-2, true, false}, Case{7, false, true}, Case{-1, true, true}}) {
+    for (const Case c : {Case{-2, true, false, 2, 2, 2}, Case{7, false, true, 2, -1, 2},
+                         Case{-1, true, true, 2, -1, 2}, Case{-2, false, false, 3, -1, -1}}) {
         SCOPED_TRACE(c.storedIndex);
         const int camera1 = Lines(Open()->VideoCapFilters).indexOf(kCamera1);
         ASSERT_GE(camera1, 0);
@@ -60,9 +64,10 @@ TEST_F(CameraDialogTest, OkWithoutChangesWritesEveryKeyBackAsLoaded) {
         WriteIni(QStringLiteral("[SNIMKY]\nCesta=/srv/www/kamera\nJmeno=dvůr\nInterval=30\n"
                                 "JedenSnimek=0\nSerieSnimku=1\n[APP]\nwindows_top=10\n"
                                 "SpoutetPriStartu=%1\nVzdyNaVrchu=1\n[KAMERA]\nIndex=%2\n"
-                                "Filter=2\n[JINE]\nklic=hodnota\n")
+                                "Filter=%3\n[JINE]\nklic=hodnota\n")
                      .arg(c.startAtLogOn ? 1 : 0)
-                     .arg(stored));
+                     .arg(stored)
+                     .arg(c.storedFormat));
         if (c.startAtLogOn)
             QFile::remove(EntryPath());
         else
@@ -78,7 +83,10 @@ TEST_F(CameraDialogTest, OkWithoutChangesWritesEveryKeyBackAsLoaded) {
         EXPECT_TRUE(dialog->cbOnTop->isChecked());
         const int expectedSelection = c.storedIndex == -2 ? camera1 : -1;
         EXPECT_EQ(Selected(dialog->VideoCapFilters), expectedSelection);
-        EXPECT_EQ(dialog->VideoFormats->count(), 0) << "the stored format is never shown";
+        // The stored camera's formats are listed with the stored one selected, so that OK
+        // keeps the choice; no camera, no formats.
+        EXPECT_EQ(dialog->VideoFormats->count(), expectedSelection >= 0 ? 3 : 0);
+        EXPECT_EQ(Selected(dialog->VideoFormats), c.shownFormat);
 
         Show(*dialog);
         if (c.byEnter)
@@ -99,7 +107,7 @@ TEST_F(CameraDialogTest, OkWithoutChangesWritesEveryKeyBackAsLoaded) {
             {"APP", "VzdyNaVrchu", "1"},
             // A camera that is not listed (unplugged) keeps its stored position.
             {"KAMERA", "Index", QString::number(stored)},
-            {"KAMERA", "Filter", "-1"},
+            {"KAMERA", "Filter", QString::number(c.writtenFormat)},
             {"JINE", "klic", "hodnota"},
         };
         EXPECT_EQ(IniEntries(), expected);
@@ -132,7 +140,7 @@ TEST_F(CameraDialogTest, NewFileGetsEveryKeyInOrderAndTypedTextUnchanged) {
         {"SNIMKY", "Interval", " 045"}, {"SNIMKY", "JedenSnimek", "0"},
         {"SNIMKY", "SerieSnimku", "0"}, {"APP", "SpoutetPriStartu", "0"},
         {"APP", "VzdyNaVrchu", "0"},    {"KAMERA", "Index", "0"},
-        {"KAMERA", "Filter", "-1"},
+        {"KAMERA", "Filter", "0"},  // the first camera's first format, shown selected
     };
     EXPECT_EQ(IniEntries(), expected);
     EXPECT_EQ(QDir(iniDir.path()).entryList(QDir::Files), QStringList{"Setting.ini"});

@@ -31,14 +31,14 @@ struct Loaded {
     std::uint32_t intervalMs;
     int secondsLeft;
     bool singleImage, archive, alwaysOnTop;
-    int top, left, cameraIndex;
+    int top, left, cameraIndex, formatIndex;
     bool operator==(const Loaded&) const = default;
 };
 
 Loaded loaded(const RuntimeSettings& rs, const WindowRecorder& w) {
-    return {rs.Folder,      w.pathLabel,    rs.BaseName,   w.timer.interval(),
-            rs.SecondsLeft, rs.SingleImage, rs.Archive,    w.alwaysOnTop,
-            w.top,          w.left,         rs.CameraIndex};
+    return {rs.Folder,      w.pathLabel,    rs.BaseName,    w.timer.interval(),
+            rs.SecondsLeft, rs.SingleImage, rs.Archive,     w.alwaysOnTop,
+            w.top,          w.left,         rs.CameraIndex, rs.FormatIndex};
 }
 
 void PrintTo(const Loaded& l, std::ostream* os) {
@@ -46,7 +46,7 @@ void PrintTo(const Loaded& l, std::ostream* os) {
         << l.baseName.toStdString() << ", " << l.intervalMs << " ms, " << l.secondsLeft
         << " s left, single " << l.singleImage << ", archive " << l.archive << ", on top "
         << l.alwaysOnTop << ", top " << l.top << ", left " << l.left << ", camera " << l.cameraIndex
-        << "}";
+        << ", format " << l.formatIndex << "}";
 }
 
 class MainLoad : public ::testing::Test {
@@ -67,7 +67,8 @@ class MainLoad : public ::testing::Test {
 TEST_F(MainLoad, NoFileGivesTheDefaultsAndCreatesNothing) {
     load();
     const Loaded defaults{
-        QString(), QString(), QStringLiteral("obrazek"), 15000, 15, true, false, false, 50, 50, 0};
+        QString(), QString(), QStringLiteral("obrazek"), 15000, 15, true, false, false, 50, 50,
+        0,         -1};  // no format stored: the camera's first
     EXPECT_EQ(loaded(rs, window), defaults);
     EXPECT_FALSE(QFile::exists(iniPath()));
 }
@@ -87,7 +88,8 @@ TEST_F(MainLoad, LoadsEveryKey) {
                           true,
                           32,
                           -7,
-                          -1};
+                          -1,
+                          3};
     EXPECT_EQ(loaded(rs, window), expected);
     EXPECT_TRUE(window.timer.isActive());
 }
@@ -123,7 +125,7 @@ TEST_F(MainLoad, OptionalSnapshotKeys) {
 
 TEST_F(MainLoad, UnreadableValuesGiveTheirDefaults) {
     put("[SNIMKY]\r\nJedenSnimek=true\r\nSerieSnimku=true\r\n[APP]\r\nVzdyNaVrchu=yes\r\n"
-        "windows_top=\r\nwindows_left=abc\r\n[KAMERA]\r\nIndex=1.5\r\n");
+        "windows_top=\r\nwindows_left=abc\r\n[KAMERA]\r\nIndex=1.5\r\nFilter=x\r\n");
     load();
     EXPECT_TRUE(rs.SingleImage);
     EXPECT_FALSE(rs.Archive);
@@ -131,6 +133,7 @@ TEST_F(MainLoad, UnreadableValuesGiveTheirDefaults) {
     EXPECT_EQ(window.top, 50);
     EXPECT_EQ(window.left, 50);
     EXPECT_EQ(rs.CameraIndex, 0);
+    EXPECT_EQ(rs.FormatIndex, -1);
 }
 
 TEST_F(MainLoad, ABadIntervalStopsTheLoadAfterThePathLabel) {
@@ -160,7 +163,8 @@ TEST_F(MainLoad, ABadIntervalStopsTheLoadAfterThePathLabel) {
                                false,
                                -999,
                                -999,
-                               0};
+                               0,
+                               -1};
         EXPECT_EQ(loaded(rs, fresh), firstLoad) << interval;
     }
 }
