@@ -175,7 +175,7 @@ void SnapshotFromJpeg(benchmark::State& state) {
     BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
     Picture picture;
     const QLocale locale = QLocale::system();
-    for (auto _ : state) SnapShotClick(picture, window.rs, window, locale);
+    for (auto _ : state) TakeSnapshot(picture, window.rs, window, locale);
 }
 
 // libjpeg alone: the camera's frame decoded to B,G,R with its default settings, then encoded.

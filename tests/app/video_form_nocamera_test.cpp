@@ -137,9 +137,14 @@ TEST_F(NoCameraForm, KeyboardReachesEveryControl) {
     QTest::keyClick(Control("CallBack"), Qt::Key_F10, Qt::ShiftModifier);
     ASSERT_TRUE(WaitFor([&] { return menuShown; }));
 
+    // Focus is shown only in the active window.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     auto* preview = Control("VideoWindow");
-    preview->clearFocus();
+    Control("SnapShot")->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return !preview->hasFocus(); }));
     const QImage unfocused = preview->grab().toImage();
     preview->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return preview->hasFocus(); }));
     EXPECT_NE(preview->grab().toImage(), unfocused);
 }
