@@ -54,6 +54,11 @@ void ErrorReporter::ShowPending() {
 }
 
 void ErrorReporter::Note(const QString& message) {
+    Log(message);
+    if (sink_) sink_(message);
+}
+
+void ErrorReporter::Log(const QString& message) {
     if (headless_) {
         // One line each, with its time, for a log read long after.
         QString line = message;
@@ -65,7 +70,6 @@ void ErrorReporter::Note(const QString& message) {
         std::fprintf(stderr, "Zornik: %s\n", message.toLocal8Bit().constData());
     }
     std::fflush(stderr);
-    if (sink_) sink_(message);
 }
 
 void ErrorReporter::SetHeadless() {

@@ -12,6 +12,10 @@
 
 class QMessageBox;
 
+// Thrown by a handler that ends because of a failure already reported (a condition reported
+// once): the handler ends, counts as failed, and nothing is shown or written again.
+struct ReportedAlready {};
+
 // Every window handler runs through Run(): an exception that escapes the handler ends it
 // there and its message is shown in a message box with the error icon and the title
 // "Zornik"; the program goes on. Qt never sees an exception cross its event loop.
@@ -40,6 +44,8 @@ class ErrorReporter {
         try {
             std::forward<Handler>(handler)();
             return true;
+        } catch (const ReportedAlready&) {
+            return false;
         } catch (...) {
             Report(MessageOf(std::current_exception()));
             return false;
@@ -48,18 +54,20 @@ class ErrorReporter {
 
     // For the handler that runs again and again (the snapshot timer's tick). Without a
     // display, a failing condition is written when it starts and once this handler succeeds
-    // again, instead of at every run.
+    // again without reporting it, instead of at every run.
     template <class Handler>
     bool RunRepeated(Handler&& handler) noexcept {
-        if (!Run(std::forward<Handler>(handler))) return false;
-        if (headless_)
-            for (const QString& line : failures_.Succeeded()) Note(line);
-        return true;
+        failures_.BeginRun();
+        const bool succeeded = Run(std::forward<Handler>(handler));
+        for (const QString& line : failures_.EndRun(succeeded)) Note(line);
+        return succeeded;
     }
 
     void Report(const QString& message);
     // Standard error (with its time when headless) and the sink; never a box.
     void Note(const QString& message);
+    // Standard error only, as Note writes it: news that is no failure (a camera back).
+    void Log(const QString& message);
 
     // No display: never a box, and every message is one line with its time on standard error.
     void SetHeadless();
@@ -70,6 +78,7 @@ class ErrorReporter {
     // Nobody is there to answer: no box from now on, and the open one is closed.
     void SetUnattended();
     bool Unattended() const { return unattended_; }
+    bool Headless() const { return headless_; }
     // A box is open, or about to open.
     bool BoxOpen() const { return pending_ || !openBox_.isNull(); }
 

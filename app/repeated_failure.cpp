@@ -4,20 +4,35 @@ bool RepeatedFailures::Failed(const QString& message) {
     for (Condition& c : on_) {
         if (c.message == message) {
             ++c.count;
+            c.seen = c.seen || inRun_;
+            c.repeated = c.repeated || inRun_;
             return false;
         }
     }
-    on_.append({message, 1});
+    on_.append({message, 1, inRun_, inRun_});
     return true;
 }
 
-QStringList RepeatedFailures::Succeeded() {
+void RepeatedFailures::BeginRun() {
+    inRun_ = true;
+    for (Condition& c : on_) c.seen = false;
+}
+
+QStringList RepeatedFailures::EndRun(bool succeeded) {
+    inRun_ = false;
+    if (!succeeded) return {};
     QStringList lines;
-    for (const Condition& c : on_)
-        lines << QStringLiteral("Ended after %1 %2: %3")
-                     .arg(c.count)
-                     .arg(c.count == 1 ? QStringLiteral("failure") : QStringLiteral("failures"),
-                          c.message);
-    on_.clear();
+    QList<Condition> still;
+    for (const Condition& c : on_) {
+        if (c.seen) {
+            still.append(c);
+        } else if (c.repeated) {
+            lines << QStringLiteral("Ended after %1 %2: %3")
+                         .arg(c.count)
+                         .arg(c.count == 1 ? QStringLiteral("failure") : QStringLiteral("failures"),
+                              c.message);
+        }
+    }
+    on_ = still;
     return lines;
 }

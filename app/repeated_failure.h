@@ -5,21 +5,31 @@
 #include <QStringList>
 
 // Failing conditions for a log that nobody watches: a condition (one message) is written when
-// it starts and when it ends, not at every repetition. Conditions end together when the action
-// that runs again and again (the snapshot timer's tick) succeeds.
+// it starts and when it ends, not at every repetition. The action that runs again and again
+// (the snapshot timer's tick) tells: a condition it reported ends at its first successful run
+// that does not report it. A message reported only outside its runs (a start that failed, a
+// camera lost) is an event: it is dropped without an end line at that run, so that it is
+// written again when it happens again.
 class RepeatedFailures {
   public:
     // True when the message is to be written: it is not on already.
     bool Failed(const QString& message);
-    // The lines that end every condition that was on, in the order they started.
-    QStringList Succeeded();
+
+    // A run of the repeated action begins.
+    void BeginRun();
+    // The run ended: after a success, the lines that end the conditions it did not report, in
+    // the order they started.
+    QStringList EndRun(bool succeeded);
 
     bool Failing() const { return !on_.isEmpty(); }
 
   private:
     struct Condition {
         QString message;
-        int count = 0;  // failures with this message so far
+        int count = 0;          // failures with this message so far
+        bool seen = false;      // reported during the current run
+        bool repeated = false;  // reported during a run at least once
     };
     QList<Condition> on_;
+    bool inRun_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -15,6 +16,9 @@
 
 #include "countdown.h"
 #include "errors.h"
+#include "image_names.h"
+#include "leftovers.h"
+#include "replacing_file.h"
 #include "ini_file.h"
 #include "setting_keys.h"
 #include "label_fit.h"
@@ -84,11 +88,18 @@ void TVideoForm::FormCreate() {
         rs_.SecondsLeft = static_cast<int>(FallbackIntervalMs / 1000);
         reporter_.Report(ErrorReporter::MessageOf(std::current_exception()));
     }
+    RemoveOwnLeftovers();
     settingsItem_ = true;  // the separator and "Nastaveni" join the system menu
     devices_ = std::make_unique<DeviceList>();
     if (devices_->Count() > 0) StartCamera();
     SetInfoTimerText(QStringLiteral("?"));
     ui_->lPath->setText(rs_.Folder);
+}
+
+void TVideoForm::RemoveOwnLeftovers() {
+    const QFileInfo settings(iniFile_);
+    RemoveLeftovers(settings.absolutePath(), IniFile::TemporaryName(settings.fileName()));
+    RemoveLeftovers(FilePath(rs_.Folder), ReplacingFile::TemporaryName());
 }
 
 void TVideoForm::StartCamera() {
@@ -114,7 +125,21 @@ void TVideoForm::OffCamera() {
     ui_->SnapShot->setEnabled(false);
 }
 
-void TVideoForm::SnapShotClick() { TakeSnapshot(picture_, rs_, *this, locale_); }
+void TVideoForm::SnapShotClick() {
+    // Another copy of the program that snapshots into the same folder keeps it: this copy
+    // writes nothing there (the other's images stay whole) and says so once.
+    switch (folderLock_.Take(FilePath(rs_.Folder))) {
+        case FolderLock::Claim::Ours:
+            break;
+        case FolderLock::Claim::InUse:
+            rs_.SecondsLeft = static_cast<int>(timer1_->interval() / 1000);
+            throw ZornikError(FolderLock::InUseMessage(rs_.Folder));
+        case FolderLock::Claim::StillInUse:
+            rs_.SecondsLeft = static_cast<int>(timer1_->interval() / 1000);
+            throw ReportedAlready();
+    }
+    TakeSnapshot(picture_, rs_, *this, locale_);
+}
 
 void TVideoForm::btnOnClick() {
     StartCamera();
@@ -261,7 +286,12 @@ void TVideoForm::CameraLost(const QString& message) {
 
 QDateTime TVideoForm::Now() { return QDateTime::currentDateTime(); }
 std::uint32_t TVideoForm::SnapshotInterval() const { return timer1_->interval(); }
-void TVideoForm::SetInfoLabel(const QString& text) { SetFittedText(ui_->lInfo, text); }
+void TVideoForm::SetInfoLabel(const QString& text) {
+    SetFittedText(ui_->lInfo, text);
+    // Without a window nobody reads the label: a camera that delivers no picture is a failing
+    // condition for the log.
+    if (reporter_.Headless() && text == NoPictureText()) reporter_.Report(text);
+}
 void TVideoForm::SetInfoTimerText(const QString& text) {
     SetGrowingText(ui_->lInfoTimer, text, InfoTimerWidth);
 }

@@ -13,6 +13,7 @@
 #include "device_list.h"
 #include "error_reporter.h"
 #include "filter_graph.h"
+#include "folder_lock.h"
 #include "info_file.h"
 #include "picture.h"
 #include "runtime_settings.h"
@@ -93,6 +94,8 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void BuildControls();
     void WireEvents();
     void DefaultSysCommand(unsigned commandId);
+    // Temporary files a crash left beside the settings file and in the snapshot folder.
+    void RemoveOwnLeftovers();
     void SetInfoTimerText(const QString& text);
     void CameraLost(const QString& message);
 
@@ -110,6 +113,7 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     FilterGraph filterGraph_;
     CameraWatch cameraWatch_{filterGraph_};  // after the graph: it goes first
     std::unique_ptr<DeviceList> devices_;    // VideoDevices
+    FolderLock folderLock_;                  // the snapshot folder, while snapshotting into it
     std::atomic<bool> online_{false};        // mirror of CallBack for the streaming thread
     CoalescedNotifier pictureChanged_;       // repaints asked for by the streaming thread
     ArchiveRetention retention_;

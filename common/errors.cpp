@@ -2,7 +2,16 @@
 
 #include <cerrno>
 
-ZornikError::ZornikError(const QString& message) : std::runtime_error(message.toStdString()) {}
+namespace {
+// what() ends at the first NUL byte: a NUL that came with a settings value is shown as the
+// symbol for it, so the rest of the message is not lost.
+std::string messageBytes(QString message) {
+    message.replace(QChar(u'\0'), QChar(u'\u2400'));
+    return message.toStdString();
+}
+}  // namespace
+
+ZornikError::ZornikError(const QString& message) : std::runtime_error(messageBytes(message)) {}
 
 EFCreateError::EFCreateError(const QString& fileName)
     : ZornikError(QStringLiteral("Cannot create file %1").arg(fileName)) {}

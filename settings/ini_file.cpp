@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "ini_text.h"
 #include "int_syntax.h"
+#include "log_categories.h"
 #include "settings_path.h"
 
 #include <QDir>
@@ -86,6 +87,7 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     if (!out.open(QIODevice::WriteOnly)) throw EIniFileException(path_);
     const QByteArray updated = ini::WithValue(text, section, key, value);
     if (out.write(updated) != updated.size() || !out.commit()) throw EIniFileException(path_);
+    if (existing.isEmpty()) qCInfo(lcSettings) << "Created" << target;
     syncFolder(QFileInfo(target).absolutePath());
 }
 
@@ -98,3 +100,9 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value) 
 }
 
 void IniFile::UpdateFile() {}
+
+QRegularExpression IniFile::TemporaryName(const QString& fileName) {
+    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(fileName) +
+                                  QStringLiteral("\\.[A-Za-z0-9]{6}$"),
+                              QRegularExpression::CaseInsensitiveOption);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 
 // An INI file with the Windows profile-file rules: sections and keys matched without regard
@@ -35,6 +36,10 @@ class IniFile {
     void UpdateFile();
 
     QString FileName() const { return path_; }  // full path as given
+
+    // The names a write gives its temporary file beside the settings file named fileName
+    // (any letter case of it, six letters or digits after a dot): what a crash leaves.
+    static QRegularExpression TemporaryName(const QString& fileName);
 
   private:
     QString path_;

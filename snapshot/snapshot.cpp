@@ -9,6 +9,7 @@
 #include "errors.h"
 #include "image_names.h"
 #include "jpeg_encoder.h"
+#include "log_categories.h"
 #include "stamp.h"
 #include "time_text.h"
 
@@ -43,6 +44,7 @@ std::optional<QString> saveImages(JpegEncoder& encoder, const RuntimeSettings& r
     if (rs.SingleImage) {
         const QString name = SingleImageName(rs.Folder, rs.BaseName);
         encoder.SaveToFile(name);
+        qCDebug(lcSnapshot) << "Saved" << name;
         saved.names.emplace_back(SavedImageKind::Single, name);
     }
     if (!rs.Archive) return std::nullopt;
@@ -55,6 +57,7 @@ std::optional<QString> saveImages(JpegEncoder& encoder, const RuntimeSettings& r
         return ArchiveImageName(rs.Folder, rs.BaseName,
                                 n == 1 ? time : time + u'-' + QString::number(n));
     });
+    qCDebug(lcSnapshot) << "Saved" << name;
     saved.names.emplace_back(SavedImageKind::Archive, name);
     const RetentionLimits limits{rs.ArchiveMaxFiles, rs.ArchiveMaxDays};
     ArchiveRetention* retention = host.Retention();

@@ -5,24 +5,50 @@
 
 namespace {
 const QString A = QStringLiteral("Cannot create file /x\\obrazek.jpg");
-const QString B = QStringLiteral("Interface not supported");
+const QString B = QStringLiteral("Kamera nedodává obraz");
+const QString Lost = QStringLiteral("Camera lost");
+
+QString EndedAfter(int n, const QString& message) {
+    return QStringLiteral("Ended after %1 %2: ")
+               .arg(n)
+               .arg(n == 1 ? QStringLiteral("failure") : QStringLiteral("failures")) +
+           message;
+}
 }  // namespace
 
-// Each condition is written when it starts and ends with the next success, which names how
-// often it failed; conditions that alternate are each written once.
+// Each condition is written when it starts and ends with the next run that succeeds without
+// it, which names how often it failed. A run may succeed and still report a condition (a
+// camera without a picture); a message reported only outside the runs is an event, dropped
+// without an end line and written again when it comes again.
 TEST(RepeatedFailures, StartAndEndOnly) {
     RepeatedFailures f;
-    EXPECT_EQ(f.Succeeded(), QStringList());
-    EXPECT_TRUE(f.Failed(A));
-    EXPECT_FALSE(f.Failed(A));
-    EXPECT_TRUE(f.Failed(B));
-    EXPECT_FALSE(f.Failed(A));
-    EXPECT_FALSE(f.Failed(B));
-    EXPECT_EQ(f.Succeeded(), (QStringList{QStringLiteral("Ended after 3 failures: ") + A,
-                                          QStringLiteral("Ended after 2 failures: ") + B}));
+    // One run of the repeated action: whether each message is to be written, and the end lines.
+    auto run = [&](const QStringList& messages, bool succeeded) {
+        f.BeginRun();
+        QList<bool> written;
+        for (const QString& m : messages) written << f.Failed(m);
+        return std::make_pair(written, f.EndRun(succeeded));
+    };
+    using R = std::pair<QList<bool>, QStringList>;
+    EXPECT_EQ(run({}, true), R({}, {}));
+    EXPECT_EQ(run({A}, false), R({true}, {}));
+    EXPECT_EQ(run({A}, false), R({false}, {}));
+    EXPECT_EQ(run({B}, true), R({true}, {EndedAfter(2, A)}));  // B keeps going, A ended
+    EXPECT_EQ(run({B}, true), R({false}, {}));
+    EXPECT_TRUE(f.Failing());
+    EXPECT_EQ(run({}, true), R({}, {EndedAfter(2, B)}));
     EXPECT_FALSE(f.Failing());
-    EXPECT_TRUE(f.Failed(A));  // a new start after the end
-    EXPECT_EQ(f.Succeeded(), QStringList{QStringLiteral("Ended after 1 failure: ") + A});
+    EXPECT_EQ(run({B, A}, false), R({true, true}, {}));  // both start, and a failed run ends none
+    EXPECT_EQ(run({}, false), R({}, {}));
+    EXPECT_EQ(run({}, true), R({}, (QStringList{EndedAfter(1, B), EndedAfter(1, A)})));
+
+    // Outside the runs: the event is written, merges with a run that reports it too, and is
+    // dropped silently by a run without it.
+    EXPECT_TRUE(f.Failed(Lost));
+    EXPECT_TRUE(f.Failed(B));
+    EXPECT_EQ(run({B}, true), R({false}, {}));
+    EXPECT_EQ(run({}, true), R({}, {EndedAfter(2, B)}));
+    EXPECT_TRUE(f.Failed(Lost));
 }
 
 // Headless, the reporter writes a repeated failure of the timer's handler once, also when the
@@ -45,7 +71,7 @@ TEST(RepeatedFailures, TheReporterWithAndWithoutADisplay) {
         EXPECT_TRUE(reporter.RunRepeated(tick));
         EXPECT_TRUE(reporter.RunRepeated(tick));
         if (headless)
-            EXPECT_EQ(seen, (QStringList{A, QStringLiteral("Ended after 4 failures: ") + A}));
+            EXPECT_EQ(seen, (QStringList{A, EndedAfter(4, A)}));
         else
             EXPECT_EQ(seen, QStringList(4, A));
     }

@@ -15,6 +15,15 @@ TEST(Errors, MessagesAreTheUserVisibleTexts) {
     EXPECT_STREQ(ECameraError("Device busy", 0x8007001f).what(), "Device busy ($8007001F).");
 }
 
+// A NUL in a settings value (a folder, a base name, an interval) cuts no message short.
+TEST(Errors, ANulByteInAValueKeepsTheWholeMessage) {
+    const QString folder = QStringLiteral("/srv/a") + QChar(u'\0') + QStringLiteral("b");
+    EXPECT_EQ(EFCreateError(folder + QStringLiteral("\\obrazek.jpg")).message(),
+              QStringLiteral("Cannot create file /srv/a\u2400b\\obrazek.jpg"));
+    EXPECT_EQ(EConvertError(QStringLiteral("1") + QChar(u'\0') + QStringLiteral("5")).message(),
+              QStringLiteral("'1\u24005' is not a valid integer value"));
+}
+
 TEST(Errors, InOutMessagesByCode) {
     const std::pair<int, const char*> cases[] = {
         {2, "File not found"},

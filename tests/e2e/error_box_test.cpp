@@ -65,6 +65,66 @@ TEST_P(ErrorBox, TimedSnapshotsGoOnWhileTheBoxIsOpen) {
     EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
 }
 
+// A settings file whose interval is no number, with a stored camera that is not listed: the
+// error is shown, and the window's menu still opens the settings dialog. OK refuses the bad
+// interval and keeps the dialog open; a whole number is then stored, with the camera's index
+// as it was.
+TEST_P(ErrorBox, ABadIntervalLeavesTheMenuAndOkKeepsAnUnlistedCamera) {
+    ProgramRun run;
+    const QString folder = run.Root() + QStringLiteral("/snimky");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    run.WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + folder,
+                       QStringLiteral("Interval=abc"), QStringLiteral("[KAMERA]"),
+                       QStringLiteral("Index=7")});
+    run.Start(run.ExePath(), {}, x_->ProgramEnvironment());
+    const QString main = QStringLiteral("Zornik");
+    const QString dialog = QStringLiteral("Zornik - Nastavení");
+    ASSERT_TRUE(XDisplay::WaitFor([&] { return x_->Windows(main).size() == 2; }))
+        << run.Errors().toStdString();
+    EXPECT_TRUE(run.WaitFor(
+        [&] { return run.Errors().contains(QStringLiteral("'abc' is not a valid integer value")); },
+        10000));
+    Screenshot("bad-interval");
+
+    // The box takes the keyboard; once answered, the menu of the window opens the dialog.
+    ASSERT_TRUE(x_->Do({"key", "Return"}));
+    ASSERT_TRUE(XDisplay::WaitFor([&] { return x_->Windows(main).size() == 1; }));
+    const QString window = x_->Windows(main).value(0);
+    // A loaded machine may show the menu late: a person would look, and try again.
+    bool opened = false;
+    const int windows = x_->ProgramWindows();
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        ASSERT_TRUE(x_->Do({"mousemove", "--window", window, "160", "100", "click", "3"}));
+        if (!XDisplay::WaitFor([&] { return x_->ProgramWindows() > windows; }, 10000)) continue;
+        ASSERT_TRUE(x_->Do({"key", "Up", "Return"}));  // the menu's last item: "Nastaveni"
+        opened = XDisplay::WaitFor([&] { return x_->Windows(dialog).size() == 1; }, 10000);
+    }
+    ASSERT_TRUE(opened) << run.Errors().toStdString();
+
+    // OK with the bad interval: a box, and the dialog stays open with the interval chosen.
+    ASSERT_TRUE(x_->Do({"key", "Return"}));
+    ASSERT_TRUE(XDisplay::WaitFor([&] { return x_->Windows(main).size() == 2; }));
+    Screenshot("interval-refused");
+    EXPECT_TRUE(run.WaitFor(
+        [&] { return run.Errors().contains(QStringLiteral("Interval musí být celé číslo")); },
+        10000));
+    EXPECT_EQ(x_->Windows(dialog).size(), 1u);
+    EXPECT_TRUE(run.ReadSettings().contains(QStringLiteral("Interval=abc")));
+    ASSERT_TRUE(x_->Do({"key", "Return"}));
+    ASSERT_TRUE(XDisplay::WaitFor([&] { return x_->Windows(main).size() == 1; }));
+
+    // Without a window manager nobody gives the dialog the keyboard back: a person would
+    // click it; here it is given directly. The interval is still chosen, so typing replaces it.
+    ASSERT_TRUE(x_->Do({"windowfocus", "--sync", x_->Windows(dialog).value(0)}));
+    ASSERT_TRUE(x_->Do({"type", "5"}));
+    ASSERT_TRUE(x_->Do({"key", "Return"}));
+    ASSERT_TRUE(XDisplay::WaitFor([&] { return x_->Windows(dialog).isEmpty(); }));
+    const QString ini = run.ReadSettings();
+    EXPECT_TRUE(ini.contains(QStringLiteral("Interval=5\r\n"))) << ini.toStdString();
+    EXPECT_TRUE(ini.contains(QStringLiteral("Index=7\r\n"))) << ini.toStdString();
+    EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManager, ErrorBox, ::testing::Values(false, true),
                          [](const auto& info) {
                              return info.param ? std::string("Openbox") : std::string("Bare");

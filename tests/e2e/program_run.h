@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <functional>
 
 // A copy of the built program in a folder of its own, with its own settings file, run as a
@@ -74,8 +75,10 @@ class ProgramRun {
     }
 
     // SIGTERM, then the exit status; -1 when the program did not end by itself in time.
-    int Terminate(int timeoutMs = 15000) {
-        process_.terminate();
+    int Terminate(int timeoutMs = 15000) { return EndBy(SIGTERM, timeoutMs); }
+    // The signal, then the exit status as Terminate gives it.
+    int EndBy(int signal, int timeoutMs = 15000) {
+        ::kill(static_cast<pid_t>(process_.processId()), signal);
         if (!process_.waitForFinished(timeoutMs)) return -1;
         CollectErrors();
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -2;

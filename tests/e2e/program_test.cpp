@@ -86,38 +86,56 @@ TEST(Program, MissingSnapshotFolderIsReportedAndRetried) {
     EXPECT_TRUE(run.ReadSettings().contains(QStringLiteral("windows_top=120\r\n")));
 }
 
-// The program's folder is read-only: the program runs, and at SIGTERM the position write
-// fails with its message on standard error (nobody can answer a box then) and the program
-// ends all the same. Root ignores permissions, so as root the program runs as "nobody".
+// The program's folder is read-only: the program runs, and at SIGTERM the position is written
+// in place when the settings file itself is writable; when it is not, the write fails with its
+// message on standard error (nobody can answer a box then) and the program ends all the same.
+// Root ignores permissions, so as root the program runs as "nobody".
 TEST(Program, ReadOnlyProgramFolderStillEnds) {
-    ProgramRun run;
-    const QString folder = run.Root() + QStringLiteral("/snimky");
-    const QString scratch = run.Root() + QStringLiteral("/scratch");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QDir().mkpath(scratch));
-    run.WriteSettings(SettingsFor(folder));
-    const QString settingsBefore = run.ReadSettings();
-    for (const QString& dir : {run.Root(), folder, scratch}) chmod(qPrintable(dir), 0777);
-    chmod(qPrintable(run.ProgramDir()), 0555);
+    for (const bool fileWritable : {false, true}) {
+        SCOPED_TRACE(fileWritable);
+        ProgramRun run;
+        const QString folder = run.Root() + QStringLiteral("/snimky");
+        const QString scratch = run.Root() + QStringLiteral("/scratch");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(scratch));
+        run.WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + folder,
+                           QStringLiteral("Interval=1")});
+        const QString settingsBefore = run.ReadSettings();
+        for (const QString& dir : {run.Root(), folder, scratch}) chmod(qPrintable(dir), 0777);
+        if (fileWritable)
+            chmod(qPrintable(run.ProgramDir() + QStringLiteral("/setting.ini")), 0666);
+        chmod(qPrintable(run.ProgramDir()), 0555);
 
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("HOME"), scratch);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch);
-    env.insert(QStringLiteral("GST_REGISTRY"), scratch + QStringLiteral("/gst-registry.bin"));
-    if (geteuid() == 0)
-        run.Start(QStringLiteral("setpriv"),
-                  {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                   QStringLiteral("--clear-groups"), run.ExePath()},
-                  env);
-    else
-        run.Start(run.ExePath(), {}, env);
-    ASSERT_TRUE(run.WaitFor([&] { return QFileInfo(folder + "/obrazek.jpg").size() > 0; }))
-        << run.Errors().toStdString();
-    EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
-    EXPECT_TRUE(run.Errors().contains(QStringLiteral("Unable to write to ") + run.ProgramDir()))
-        << run.Errors().toStdString();
-    EXPECT_EQ(run.ReadSettings(), settingsBefore);
-    chmod(qPrintable(run.ProgramDir()), 0755);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HOME"), scratch);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch);
+        env.insert(QStringLiteral("GST_REGISTRY"), scratch + QStringLiteral("/gst-registry.bin"));
+        if (geteuid() == 0)
+            run.Start(QStringLiteral("setpriv"),
+                      {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                       QStringLiteral("--clear-groups"), run.ExePath()},
+                      env);
+        else
+            run.Start(run.ExePath(), {}, env);
+        ASSERT_TRUE(run.WaitFor([&] { return QFileInfo(folder + "/obrazek.jpg").size() > 0; }))
+            << run.Errors().toStdString();
+        EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+        if (fileWritable) {
+            EXPECT_FALSE(run.Errors().contains(QStringLiteral("Unable to write to ")))
+                << run.Errors().toStdString();
+            EXPECT_TRUE(run.ReadSettings().startsWith(settingsBefore));
+            EXPECT_TRUE(run.ReadSettings().contains(QStringLiteral("windows_left=")))
+                << run.ReadSettings().toStdString();
+        } else {
+            EXPECT_TRUE(
+                run.Errors().contains(QStringLiteral("Unable to write to ") + run.ProgramDir()))
+                << run.Errors().toStdString();
+            EXPECT_EQ(run.ReadSettings(), settingsBefore);
+        }
+        EXPECT_EQ(QDir(run.ProgramDir()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+            << "the program and its settings, nothing beside them";
+        chmod(qPrintable(run.ProgramDir()), 0755);
+    }
 }
 
 // Without a display the program says so instead of letting the toolkit abort.

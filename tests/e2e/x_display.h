@@ -93,6 +93,19 @@ class XDisplay {
         return out.split(u'\n', Qt::SkipEmptyParts);
     }
 
+    // How many windows of the program are visible, menus included (they have no title).
+    int ProgramWindows() const {
+        QString out;
+        Tool(QStringLiteral("xdotool"),
+             {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+              QStringLiteral("zornik")},
+             &out);
+        return int(out.split(u'\n', Qt::SkipEmptyParts).size());
+    }
+
+    // Keys and clicks through the server, as a person gives them (xdotool arguments).
+    bool Do(const QStringList& args) const { return Tool(QStringLiteral("xdotool"), args) == 0; }
+
     // Gives the window the keyboard focus: through the window manager when there is one, else
     // directly, with the pointer over it (without a manager the focus follows the pointer).
     bool Focus(const QString& window) const {

@@ -344,6 +344,16 @@ TEST_F(IniFileTest, TheFirstWriteCreatesTheFileWithItsFolders) {
 // or can be written, else in the user's configuration folder. (A folder that the program can
 // not write is met as a real read-only program folder in the end-to-end tests; here a folder
 // that does not exist stands in for it, since root writes into any folder.)
+// The temporary names of a write beside the settings file, whatever case the name has.
+TEST_F(IniFileTest, TemporaryNamesOfAWrite) {
+    const QRegularExpression name = IniFile::TemporaryName(QStringLiteral("setting.ini"));
+    for (const char* match : {"Setting.ini.AbC123", "setting.INI.x1y2z3"})
+        EXPECT_TRUE(name.match(QString::fromLatin1(match)).hasMatch()) << match;
+    for (const char* other : {"setting.ini", "setting.ini.bak", "setting.ini.AbC1234",
+                              "xsetting.ini.AbC123", "settingXini.AbC123"})
+        EXPECT_FALSE(name.match(QString::fromLatin1(other)).hasMatch()) << other;
+}
+
 TEST(SettingsPath, TheNamedFileThenBesideTheProgramThenTheConfigFolder) {
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("program"));
