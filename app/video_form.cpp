@@ -117,7 +117,7 @@ void TVideoForm::OffCamera() {
     cameraWatch_.Stop();
     filterGraph_.StopPreview();
     ui_->VideoWindow->update();
-    SetInfoLabel(QStringLiteral("Kamera je vypnuta"));
+    SetInfoLabel(tr("Kamera je vypnuta"));
     ui_->btnOff->setEnabled(false);
     ui_->btnOn->setEnabled(true);
     ui_->SnapShot->setEnabled(false);
