@@ -45,7 +45,6 @@ TVideoForm::TVideoForm(ErrorReporter& reporter, QString iniFile, QWidget* parent
 
 TVideoForm::~TVideoForm() {
     // Frames must stop reaching this object before its members go.
-    online_.store(false);
     cameraWatch_.Stop();
     reporter_.Run([this] { filterGraph_.StopPreview(); });
     reporter_.SetBoxParent(nullptr);
@@ -61,14 +60,13 @@ void TVideoForm::WireEvents() {
     connect(timer1_, &SnapshotTimer::timeout, this,
             [this] { reporter_.RunRepeated([this] { Timer1Timer(); }); });
     connect(timer2_, &QTimer::timeout, this, handle(&TVideoForm::Timer2Timer));
-    connect(ui_->CallBack, &QCheckBox::toggled, this, [this](bool on) { online_.store(on); });
-    connect(&pictureChanged_, &CoalescedNotifier::fired, ui_->Image, qOverload<>(&QWidget::update));
 
-    filterGraph_.SetOnBuffer([this](double time, const std::uint8_t* buffer, std::size_t length) {
-        SampleGrabberBuffer(time, buffer, length);
+    // The streaming thread only hands frames over; both the preview and online mode decode
+    // here, once per notification, reduced to their controls' sizes.
+    connect(&filterGraph_.Preview(), &PreviewFeed::frameReady, this, [this] {
+        ui_->VideoWindow->update();
+        SampleGrabberBuffer();
     });
-    connect(&filterGraph_.Preview(), &PreviewFeed::frameReady, ui_->VideoWindow,
-            qOverload<>(&QWidget::update));
     // A lost camera is reported (a box and standard error), its return noted on standard error.
     connect(&cameraWatch_, &CameraWatch::cameraLost, this, &TVideoForm::CameraLost);
     connect(&cameraWatch_, &CameraWatch::cameraBack, this,
@@ -105,7 +103,7 @@ void TVideoForm::RemoveOwnLeftovers() {
 
 void TVideoForm::StartCamera() {
     cameraWatch_.Stop();
-    filterGraph_.StartPreview(devices_.get(), rs_.CameraIndex);
+    filterGraph_.StartPreview(devices_.get(), rs_.CameraIndex, rs_.FormatIndex);
     cameraWatch_.Watch();
     ui_->btnOn->setEnabled(false);
     ui_->btnOff->setEnabled(true);
@@ -163,16 +161,14 @@ void TVideoForm::Timer2Timer() {
     SetInfoTimerText(CountdownText(rs_.SecondsLeft));
 }
 
-void TVideoForm::SampleGrabberBuffer(double, const std::uint8_t* buffer, std::size_t length) {
-    if (!online_.load()) return;
-    try {
+void TVideoForm::SampleGrabberBuffer() {
+    if (!ui_->CallBack->isChecked()) return;
+    if (!filterGraph_.GrabReduced(onlineFrame_, ui_->Image->width(), ui_->Image->height())) return;
+    {
         std::lock_guard<std::mutex> guard(picture_.lock);
-        filterGraph_.GrabFrame(picture_.bitmap, buffer, length);
-    } catch (...) {
-        // Nobody on the streaming thread can be told; the next frame tries again.
-        return;
+        std::swap(picture_.bitmap, onlineFrame_);
     }
-    pictureChanged_.Notify();  // one repaint waiting at most, however many frames come
+    ui_->Image->update();
 }
 
 void TVideoForm::SysMenuCommand(unsigned commandId) {

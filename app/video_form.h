@@ -3,13 +3,11 @@
 #include <QLocale>
 #include <QString>
 #include <QWidget>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "camera_watch.h"
-#include "coalesced_notifier.h"
 #include "device_list.h"
 #include "error_reporter.h"
 #include "filter_graph.h"
@@ -47,8 +45,9 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void btnOffClick();
     void Timer1Timer();
     void Timer2Timer();
-    // On the streaming thread, for every frame that reaches the grabber.
-    void SampleGrabberBuffer(double sampleTime, const std::uint8_t* buffer, std::size_t length);
+    // Online mode, for each new frame (at most one call waiting, however many frames come): the
+    // newest frame, reduced to about the picture control's size, into the window's picture.
+    void SampleGrabberBuffer();
     void SysMenuCommand(unsigned commandId);
 
     // The user's session ends (SIGTERM, the session manager): close without waiting for
@@ -112,9 +111,8 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     FilterGraph filterGraph_;
     CameraWatch cameraWatch_{filterGraph_};  // after the graph: it goes first
     std::unique_ptr<DeviceList> devices_;    // VideoDevices
+    Bitmap onlineFrame_;                     // online mode decodes into it, then swaps it in
     FolderLock folderLock_;                  // the snapshot folder, while snapshotting into it
-    std::atomic<bool> online_{false};        // mirror of CallBack for the streaming thread
-    CoalescedNotifier pictureChanged_;       // repaints asked for by the streaming thread
     ArchiveRetention retention_;
     AfterSnapshotCommand command_;
     bool settingsItem_ = false;

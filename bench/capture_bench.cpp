@@ -156,7 +156,8 @@ class ProgramRun {
         reporter_.SetSink([](const QString& m) {
             std::fprintf(stderr, "message: %s\n", m.toUtf8().constData());
         });
-        form_ = std::make_unique<TVideoForm>(reporter_, dir_.path());
+        form_ =
+            std::make_unique<TVideoForm>(reporter_, dir_.filePath(QStringLiteral("setting.ini")));
         form_->show();
         form_->findChild<QCheckBox*>(QStringLiteral("CallBack"))->setChecked(c.online);
     }

@@ -5,8 +5,10 @@
 #include "errors.h"
 #include "tsan_annotations.h"
 #include "log_categories.h"
+#include "stream_format.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QtGlobal>
 
 #include <memory>
@@ -29,27 +31,6 @@ GstElementPtr makeElement(const char* factory, const char* name = nullptr) {
     return GstElementPtr::sink(gst_element_factory_make(factory, name));
 }
 
-// The format the camera streams: the first one it offers that we can decode (raw or JPEG),
-// with its frame rate settled as near 30 per second as it allows.
-GstCapsPtr streamCaps(GstDevice* device) {
-    GstCapsPtr offered = GstCapsPtr::adopt(gst_device_get_caps(device));
-    if (!offered) return nullptr;
-    for (guint i = 0; i < gst_caps_get_size(offered.get()); ++i) {
-        const GstStructure* s = gst_caps_get_structure(offered.get(), i);
-        if (!gst_structure_has_name(s, "video/x-raw") && !gst_structure_has_name(s, "image/jpeg"))
-            continue;
-        GstCapsPtr caps = GstCapsPtr::adopt(gst_caps_new_empty());
-        GstStructure* copy = gst_structure_copy(s);
-        if (gst_structure_has_field(copy, "framerate"))
-            gst_structure_fixate_field_nearest_fraction(copy, "framerate", 30, 1);
-        gst_structure_fixate(copy);
-        gst_caps_append_structure_full(
-            caps.get(), copy, gst_caps_features_copy(gst_caps_get_features(offered.get(), i)));
-        return caps;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 FilterGraph::FilterGraph() {
@@ -66,12 +47,55 @@ FilterGraph::~FilterGraph() { SetActive(false); }
 
 void FilterGraph::SetOnBuffer(BufferHandler handler) { grabber_.SetOnBuffer(std::move(handler)); }
 
-void FilterGraph::StartPreview(const DeviceList* devices, int index) {
+void FilterGraph::StartPreview(const DeviceList* devices, int index, int formatIndex) {
+    formatIndex_ = formatIndex;
     rebuild(devices ? devices->DeviceMoniker(index) : nullptr);
     if (!source_) throw EIntfCastError();
-    render();
-    RunGraph();
+    const Rendered rendered = render();
+    if (!rendered.chosen) {
+        RunGraph();
+        logStart();
+        return;
+    }
+    // The chosen format: a camera that refuses it does so as it is linked, as it starts, or
+    // with its first frames.
+    QString refusal = QStringLiteral("the camera does not offer it");
+    bool refused = !rendered.linked;
+    if (!refused) {
+        try {
+            RunGraph();
+            awaitFirstFrame();
+        } catch (const ECameraError& e) {
+            refused = true;
+            refusal = e.message();
+        }
+    }
+    if (refused) {
+        qCWarning(lcCapture,
+                  "The camera refused its format line %d (%s); it streams its first "
+                  "usable format instead.",
+                  formatIndex, qUtf8Printable(refusal));
+        formatIndex_ = -1;
+        rebuild(GstDevicePtr(device_));
+        render();
+        RunGraph();
+    }
     logStart();
+}
+
+void FilterGraph::awaitFirstFrame() {
+    QElapsedTimer clock;
+    clock.start();
+    while (grabber_.LatestStamp().sequence == 0 && clock.elapsed() < kStartTimeoutMs) {
+        const BusError error = takeBusError();
+        if (error.set) {
+            gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
+            running_ = false;
+            dropQueuedMessages();
+            throw ECameraError(error.text, error.code);
+        }
+        QThread::msleep(20);
+    }
 }
 
 void FilterGraph::logStart() const {
@@ -188,29 +212,49 @@ void FilterGraph::EmptyGraph() {
     for (const GstElementPtr& e : extra) gst_bin_remove(GST_BIN(pipeline_.get()), e.get());
 }
 
-// Connects camera -> (decoder) -> converter -> grabber. As with any graph builder, a camera
-// that cannot be connected is not reported here: running the graph reports it.
-void FilterGraph::render() {
+// Connects camera -> format -> grabber: JPEG and YUY2 frames reach the grabber as the camera
+// sends them; another raw format is converted to BGR on the way. As with any graph builder, a
+// camera that cannot be connected is not reported here: running the graph reports it. Tells
+// whether the chosen format line (not the camera's default) is what streams, and whether the
+// chain could be linked.
+FilterGraph::Rendered FilterGraph::render() {
+    Rendered result;
     GstElement* sink = grabber_.Element();
-    if (!source_ || !sink) return;
+    if (!source_ || !sink) return result;
     GstBin* bin = GST_BIN(pipeline_.get());
     std::vector<GstElementPtr> chain{source_};
-    GstCapsPtr caps = streamCaps(device_.get());
+    const GstCapsPtr offered = GstCapsPtr::adopt(gst_device_get_caps(device_.get()));
+    int taken = -1;
+    const GstCapsPtr caps = StreamCaps(offered.get(), formatIndex_, &taken);
+    int first = -1;
+    StreamCaps(offered.get(), -1, &first);
+    const int count = offered ? static_cast<int>(gst_caps_get_size(offered.get())) : 0;
+    if (formatIndex_ >= 0 && formatIndex_ < count && taken != formatIndex_)
+        qCWarning(lcCapture,
+                  "The camera's format line %d cannot be used; it streams its first "
+                  "usable format instead.",
+                  formatIndex_);
+    bool convert = true;
     if (caps) {
         GstElementPtr filter = makeElement("capsfilter");
-        g_object_set(filter.get(), "caps", caps.get(), nullptr);
+        if (filter) g_object_set(filter.get(), "caps", caps.get(), nullptr);
         chain.push_back(filter);
-        if (gst_structure_has_name(gst_caps_get_structure(caps.get(), 0), "image/jpeg"))
-            chain.push_back(makeElement("jpegdec"));
+        const GstStructure* s = gst_caps_get_structure(caps.get(), 0);
+        const char* format = gst_structure_get_string(s, "format");
+        convert = !gst_structure_has_name(s, "image/jpeg") &&
+                  !(format && (g_str_equal(format, "YUY2") || g_str_equal(format, "BGR")));
     }
-    chain.push_back(makeElement("videoconvert"));
+    if (convert) chain.push_back(makeElement("videoconvert"));
+    result.chosen = taken >= 0 && taken == formatIndex_ && taken != first;
     for (std::size_t i = 1; i < chain.size(); ++i) {
-        if (!chain[i]) return;
+        if (!chain[i]) return result;
         gst_bin_add(bin, chain[i].get());
     }
     chain.push_back(GstElementPtr::share(sink));
     for (std::size_t i = 0; i + 1 < chain.size(); ++i)
-        if (!gst_element_link(chain[i].get(), chain[i + 1].get())) return;
+        if (!gst_element_link(chain[i].get(), chain[i + 1].get())) return result;
+    result.linked = true;
+    return result;
 }
 
 void FilterGraph::RunGraph() {

@@ -33,17 +33,27 @@ class FilterGraph {
     // Rebuilds the graph on camera index of devices and runs it. A null list or an index
     // outside it raises EIntfCastError and leaves the graph active and not running; a camera
     // that fails to start raises ECameraError and leaves it active, connected, not running.
-    void StartPreview(const DeviceList* devices, int index);
+    //
+    // formatIndex is the camera's format line to stream (a range of sizes settled to the
+    // largest not above 1920 x 1080, the rate nearest 30); -1, or a line outside the camera's
+    // list, takes its first usable format. A line that cannot be used, or that the camera
+    // refuses as it starts, falls back to that first format with one message in the log.
+    void StartPreview(const DeviceList* devices, int index, int formatIndex = -1);
     // Rebuilds the graph on device and starts it without waiting (a camera that returns):
     // false when it fails at once; later failures reach the bus. Never blocks for long.
     bool StartDevice(const GstDevicePtr& device);
     void StopPreview();  // EmptyGraph, then deactivation
 
-    // Copies the latest frame, or the given buffer laid out in the connected format, into
-    // bmp; false, with bmp untouched, when there is nothing to copy.
+    // The latest frame, or the given buffer in the connected format, as a whole B,G,R bitmap
+    // in bmp (decoded now: the grabber keeps frames as the camera sent them); false, with bmp
+    // untouched, when there is nothing to decode.
     bool GrabFrame(Bitmap& bmp, const std::uint8_t* buffer = nullptr, std::size_t length = 0) const;
     // The latest frame with its stamp (which frame, when it arrived).
     bool GrabFrame(Bitmap& bmp, FrameStamp& stamp) const;
+    // The latest frame reduced for display, covering minWidth x minHeight (online mode).
+    bool GrabReduced(Bitmap& bmp, int minWidth, int minHeight) const {
+        return grabber_.GrabReduced(bmp, minWidth, minHeight);
+    }
     FrameStamp LatestStamp() const { return grabber_.LatestStamp(); }
 
     PreviewFeed& Preview() { return preview_; }
@@ -74,8 +84,13 @@ class FilterGraph {
     void activate();
     void deactivate();
     void rebuild(GstDevicePtr device);
-    void render();
-    void logStart() const;  // the camera and its negotiated format, for the log
+    struct Rendered {
+        bool chosen = false;  // the chosen format line, not the camera's first, is asked for
+        bool linked = false;
+    };
+    Rendered render();
+    void awaitFirstFrame();  // ECameraError when the camera fails before its first frame
+    void logStart() const;   // the camera and its negotiated format, for the log
     BusError takeBusError();
     void dropQueuedMessages();
 
@@ -85,6 +100,7 @@ class FilterGraph {
     GstElementPtr pipeline_;
     GstElementPtr source_;
     bool running_ = false;
+    int formatIndex_ = -1;  // the format line asked for; restarts keep it
 
     std::mutex busMutex_;  // guards busError_, written on streaming threads
     BusError busError_;

@@ -3,6 +3,7 @@
 #include "device_list.h"
 #include "errors.h"
 #include "gst_handle.h"
+#include "stream_format.h"
 
 #include <gst/video/video.h>
 
@@ -128,12 +129,12 @@ VideoHeader videoHeader(const GstStructure* s) {
     return h;
 }
 
-// Width and height as a camera first offers them (ranges and lists settled the usual way).
+// Width and height as the camera would stream them (ranges and lists settled as StartPreview
+// settles them, so a camera that offers ranges shows the size it gives).
 bool frameSize(const GstStructure* s, int& width, int& height) {
-    std::unique_ptr<GstStructure, GstStructureDeleter> copy(gst_structure_copy(s));
-    gst_structure_fixate(copy.get());
-    return gst_structure_get_int(copy.get(), "width", &width) &&
-           gst_structure_get_int(copy.get(), "height", &height);
+    std::unique_ptr<GstStructure, GstStructureDeleter> fixed(FixedFormat(s));
+    return gst_structure_get_int(fixed.get(), "width", &width) &&
+           gst_structure_get_int(fixed.get(), "height", &height);
 }
 
 // Raw audio as a WAVE header would carry it; the sample width is the number in the format name

@@ -1,24 +1,19 @@
 #include "preview_feed.h"
 
-#include <gst/video/video.h>
-
 namespace {
 
-// Nearest-neighbour scaling straight from the mapped frame: the preview is tiny, so this
-// reads only the pixels it shows instead of converting the whole frame first.
-void scaleInto(QImage& out, QSize size, const GstVideoFrame& frame) {
-    const int w = GST_VIDEO_FRAME_WIDTH(&frame);
-    const int h = GST_VIDEO_FRAME_HEIGHT(&frame);
-    const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
-    const auto* src = static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+// Nearest-neighbour scaling of the reduced frame into the preview's own size.
+void scaleInto(QImage& out, QSize size, const Bitmap& frame) {
+    const int w = frame.width;
+    const int h = frame.height;
     if (!size.isValid() || size.isEmpty()) size = QSize(w, h);
     if (out.size() != size || out.format() != QImage::Format_RGB32)
         out = QImage(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y) {
-        const uchar* srcRow = src + static_cast<qsizetype>(y * qint64(h) / size.height()) * stride;
+        const std::uint8_t* srcRow = frame.row(static_cast<int>(y * qint64(h) / size.height()));
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
-            const uchar* p = srcRow + (x * qint64(w) / size.width()) * 3;
+            const std::uint8_t* p = srcRow + (x * qint64(w) / size.width()) * 3;
             dst[x] = qRgb(p[2], p[1], p[0]);
         }
     }
@@ -33,23 +28,26 @@ PreviewFeed::~PreviewFeed() = default;
 
 bool PreviewFeed::Latest(QImage& out) const {
     GstSamplePtr sample;
+    std::uint64_t version = 0;
     QSize size;
     {
         std::lock_guard lock(mutex_);
         sample = latest_;
+        version = version_;
         size = target_;
     }
     if (!sample) return false;
-    GstVideoInfo info;
-    GstBuffer* buffer = gst_sample_get_buffer(sample.get());
-    GstCaps* caps = gst_sample_get_caps(sample.get());
-    if (!buffer || !caps || !gst_video_info_from_caps(&info, caps) ||
-        GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGR)
-        return false;
-    GstVideoFrame frame;
-    if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) return false;
-    scaleInto(out, size, frame);
-    gst_video_frame_unmap(&frame);
+    if (version != decodedVersion_ || size != decodedFor_) {
+        const bool whole = !size.isValid() || size.isEmpty();
+        const bool decoded =
+            whole ? decoder_.Decode(sample.get(), reduced_)
+                  : decoder_.DecodeReduced(sample.get(), size.width(), size.height(), reduced_);
+        if (!decoded) return false;
+        decodedVersion_ = version;
+        decodedFor_ = size;
+    }
+    if (reduced_.empty()) return false;
+    scaleInto(out, size, reduced_);
     return true;
 }
 
@@ -68,6 +66,7 @@ void PreviewFeed::Push(GstSample* sample) {
     {
         std::lock_guard lock(mutex_);
         std::swap(latest_, incoming);
+        ++version_;
     }
     notifier_.Notify();  // the previous frame is released here, outside the lock
 }
@@ -77,6 +76,7 @@ void PreviewFeed::Clear() {
     {
         std::lock_guard lock(mutex_);
         std::swap(latest_, old);
+        ++version_;
     }
     notifier_.Notify();
 }

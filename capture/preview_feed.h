@@ -1,17 +1,22 @@
 #pragma once
 
+#include "bitmap.h"
 #include "coalesced_notifier.h"
+#include "frame_decoder.h"
 #include "gst_handle.h"
 
 #include <QImage>
 #include <QObject>
 #include <QSize>
 
+#include <cstdint>
 #include <mutex>
 
 // Frames for the small live preview. The streaming thread hands each new frame over with
 // Push(), which only swaps a reference under a short lock and posts at most one pending
-// notification; the user-interface thread answers frameReady() by asking for Latest().
+// notification; the user-interface thread answers frameReady() by asking for Latest(), which
+// decodes the frame reduced to about the preview's size (a JPEG by libjpeg's DCT scaling, a
+// raw frame by taking every n-th pixel): the preview never costs a full decode.
 class PreviewFeed : public QObject {
     Q_OBJECT
   public:
@@ -19,12 +24,12 @@ class PreviewFeed : public QObject {
     ~PreviewFeed() override;
 
     // The newest frame scaled to TargetSize() (the frame's own size when that is empty), as
-    // RGB32; false, with out untouched, when there is none.
+    // RGB32; false, with out untouched, when there is none. User-interface thread only.
     bool Latest(QImage& out) const;
     void SetTargetSize(QSize size);
     QSize TargetSize() const;
 
-    // Streaming side: keeps a reference to sample (a BGR frame) and notifies the UI thread.
+    // Streaming side: keeps a reference to sample (a camera frame) and notifies the UI thread.
     void Push(GstSample* sample);
     // Drops the frame (camera stopped) and notifies, so the widget paints its background.
     void Clear();
@@ -33,8 +38,15 @@ class PreviewFeed : public QObject {
     void frameReady();
 
   private:
-    mutable std::mutex mutex_;  // guards latest_ and target_; held only to swap or copy them
+    mutable std::mutex mutex_;  // guards the three below; held only to swap or copy them
     GstSamplePtr latest_;
+    std::uint64_t version_ = 0;  // counts the frames pushed
     QSize target_{97, 73};
     CoalescedNotifier notifier_;  // frameReady() once for any number of frames in between
+
+    // User-interface thread only: the last frame decoded, kept for repaints without a new one.
+    mutable FrameDecoder decoder_;
+    mutable Bitmap reduced_;
+    mutable std::uint64_t decodedVersion_ = 0;
+    mutable QSize decodedFor_;
 };

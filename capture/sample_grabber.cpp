@@ -1,6 +1,7 @@
 #include "sample_grabber.h"
 
 #include "frame_copy.h"
+#include "log_categories.h"
 #include "preview_feed.h"
 #include "tsan_annotations.h"
 
@@ -8,10 +9,9 @@
 
 #include <cstring>
 #include <exception>
+#include <memory>
 
-SampleGrabber::SampleGrabber(PreviewFeed& preview) : preview_(preview) {
-    gst_video_info_init(&info_);
-}
+SampleGrabber::SampleGrabber(PreviewFeed& preview) : preview_(preview) {}
 
 SampleGrabber::~SampleGrabber() { Release(); }
 
@@ -19,8 +19,9 @@ GstElement* SampleGrabber::Create(const char* name) {
     Release();
     GstElementPtr sink = GstElementPtr::sink(gst_element_factory_make("appsink", name));
     if (!sink) return nullptr;
+    // What FrameDecoder reads; a camera's other raw formats are converted to BGR before it.
     GstCapsPtr caps = GstCapsPtr::adopt(
-        gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGR", nullptr));
+        gst_caps_from_string("image/jpeg; video/x-raw, format=(string){ YUY2, BGR }"));
     // Only the newest frame matters; a slow handler drops frames instead of queueing them.
     g_object_set(sink.get(), "caps", caps.get(), "max-buffers", 1u, "drop", TRUE, "sync", FALSE,
                  "enable-last-sample", FALSE, nullptr);
@@ -47,7 +48,6 @@ void SampleGrabber::Release() {
     std::swap(latest_, oldSample);
     std::swap(caps_, oldCaps);
     latestStamp_ = FrameStamp{};
-    gst_video_info_init(&info_);
 }
 
 void SampleGrabber::SetOnBuffer(BufferHandler handler) {
@@ -65,83 +65,86 @@ GstFlowReturn SampleGrabber::onNewSample(GstAppSink* sink, gpointer self) {
 void SampleGrabber::deliver(GstSample* sample) {
     GstCaps* caps = gst_sample_get_caps(sample);
     if (!caps || !gst_sample_get_buffer(sample)) return;
-    GstVideoInfo info;
     GstSamplePtr swapped = GstSamplePtr::share(sample);  // leaves with the previous frame
+    bool newFormat = false;
     {
         std::lock_guard lock(frameMutex_);
         if (caps != caps_.get()) {
-            if (!gst_video_info_from_caps(&info_, caps)) {
-                gst_video_info_init(&info_);
-                caps_.reset();
-                return;
-            }
+            newFormat = !caps_ || !gst_caps_is_equal(caps, caps_.get());
             caps_ = GstCapsPtr::share(caps);
         }
-        info = info_;
         std::swap(latest_, swapped);
         latestStamp_ = FrameStamp{++received_, FrameStamp::Clock::now()};
     }
+    if (newFormat) {
+        const std::unique_ptr<gchar, GFreeDeleter> text(gst_caps_to_string(caps));
+        qCInfo(lcCapture, "Camera format negotiated: %s", text.get());
+    }
     preview_.Push(sample);
-    callHandler(sample, info);
+    callHandler(sample);
 }
 
-void SampleGrabber::callHandler(GstSample* sample, const GstVideoInfo& info) {
+void SampleGrabber::callHandler(GstSample* sample) {
     std::lock_guard lock(handlerMutex_);
     if (!handler_) return;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
-    GstVideoFrame frame;
-    if (!gst_video_frame_map(&frame, const_cast<GstVideoInfo*>(&info), buffer, GST_MAP_READ))
-        return;
-    const int width = GST_VIDEO_FRAME_WIDTH(&frame);
-    const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
-    const auto* data = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
-    std::size_t length = frame.map[0].size;
-    if (stride != Bitmap::strideFor(width)) {
-        // Handlers get rows padded to four bytes, as a Bitmap holds them.
-        Bitmap packed;
-        packed.pixels.swap(packed_);
-        CopyVideoFrame(packed, frame);
-        packed_.swap(packed.pixels);
-        data = packed_.data();
-        length = packed_.size();
-    }
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
     const GstClockTime pts = GST_BUFFER_PTS(buffer);
     const double sampleTime = GST_CLOCK_TIME_IS_VALID(pts) ? double(pts) / GST_SECOND : 0.0;
     try {
-        handler_(sampleTime, data, length);
+        handler_(sampleTime, map.data, map.size);
     } catch (const std::exception& e) {
         // Nothing may cross back into GStreamer; the frame counts as delivered.
         qWarning("Frame handler failed: %s", e.what());
     } catch (...) {
         qWarning("Frame handler failed");
     }
-    gst_video_frame_unmap(&frame);
+    gst_buffer_unmap(buffer, &map);
 }
 
 bool SampleGrabber::GrabFrame(Bitmap& bmp, const std::uint8_t* buffer, std::size_t length,
                               FrameStamp* stamp) const {
     if (buffer && length == 0) return false;
-    GstVideoInfo info;
+    GstCapsPtr caps;
     GstSamplePtr sample;
     FrameStamp sampleStamp;
     {
         std::lock_guard lock(frameMutex_);
         if (!caps_) return false;
-        info = info_;
+        caps = caps_;
         if (!buffer) {
             sample = latest_;
             sampleStamp = latestStamp_;
         }
     }
-    if (buffer) return CopyPackedFrame(bmp, info.width, info.height, buffer, length);
+    if (buffer) {
+        GstVideoInfo info;
+        if (gst_video_info_from_caps(&info, caps.get()) &&
+            GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_BGR)
+            return CopyPackedFrame(bmp, info.width, info.height, buffer, length);
+        // A frame of another format is decoded from the caller's bytes, which stay theirs.
+        GstHandle<GstBuffer> wrapped = GstHandle<GstBuffer>::adopt(
+            gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_READONLY, const_cast<std::uint8_t*>(buffer),
+                                        length, 0, length, nullptr, nullptr));
+        sample = GstSamplePtr::adopt(gst_sample_new(wrapped.get(), caps.get(), nullptr, nullptr));
+    }
     if (!sample) return false;
-    GstVideoFrame frame;
-    if (!gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample.get()), GST_MAP_READ))
-        return false;
-    const bool copied = CopyVideoFrame(bmp, frame);
-    gst_video_frame_unmap(&frame);
-    if (copied && stamp) *stamp = sampleStamp;
-    return copied;
+    std::lock_guard lock(decodeMutex_);
+    if (!decoder_.Decode(sample.get(), bmp)) return false;
+    if (stamp && !buffer) *stamp = sampleStamp;
+    return true;
+}
+
+bool SampleGrabber::GrabReduced(Bitmap& bmp, int minWidth, int minHeight) const {
+    GstSamplePtr sample;
+    {
+        std::lock_guard lock(frameMutex_);
+        sample = latest_;
+    }
+    if (!sample) return false;
+    std::lock_guard lock(decodeMutex_);
+    return decoder_.DecodeReduced(sample.get(), minWidth, minHeight, bmp);
 }
 
 FrameStamp SampleGrabber::LatestStamp() const {

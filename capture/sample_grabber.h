@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bitmap.h"
+#include "frame_decoder.h"
 #include "frame_stamp.h"
 #include "gst_handle.h"
 
@@ -11,12 +12,14 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <vector>
 
 class PreviewFeed;
 
-// The grabber: a BGR appsink that keeps the latest frame, hands every frame to the buffer
-// handler on the streaming thread (under the grabber's own handler lock) and to the preview.
+// The grabber: an appsink that keeps the camera's latest frame as the camera sent it (JPEG,
+// raw YUY2, or BGR when the camera's raw format had to be converted) with its arrival time,
+// and hands every frame to the preview and to the buffer handler. On the streaming thread it
+// only swaps a reference and notifies; a frame is decoded or converted when somebody asks: at
+// full size for GrabFrame (a snapshot), reduced for display.
 class SampleGrabber {
   public:
     using BufferHandler =
@@ -33,18 +36,23 @@ class SampleGrabber {
     void Release();
     GstElement* Element() const { return sink_.get(); }
 
+    // The handler gets every frame's bytes as the camera sent them, in the connected format, on
+    // the streaming thread under the grabber's own handler lock.
     void SetOnBuffer(BufferHandler handler);
-    // Copies the given buffer, or without one the latest frame (its stamp into *stamp when
-    // asked for), into bmp; false, with bmp untouched, when there is nothing to copy.
+    // The latest frame (its stamp into *stamp when asked for), or the given buffer in the
+    // connected format, as a whole B,G,R bitmap in bmp; false, with bmp untouched, when there is
+    // nothing to decode. A raw B,G,R buffer is copied up to the shorter of buffer and image.
     bool GrabFrame(Bitmap& bmp, const std::uint8_t* buffer, std::size_t length,
                    FrameStamp* stamp = nullptr) const;
+    // The latest frame reduced as far as it goes while covering minWidth x minHeight.
+    bool GrabReduced(Bitmap& bmp, int minWidth, int minHeight) const;
     // The latest frame's stamp; sequence 0 when there is none.
     FrameStamp LatestStamp() const;
 
   private:
     static GstFlowReturn onNewSample(GstAppSink* sink, gpointer self);
     void deliver(GstSample* sample);
-    void callHandler(GstSample* sample, const GstVideoInfo& info);
+    void callHandler(GstSample* sample);
 
     PreviewFeed& preview_;
     GstElementPtr sink_;  // UI thread only
@@ -54,9 +62,10 @@ class SampleGrabber {
     FrameStamp latestStamp_;      // the latest frame's number and arrival time
     std::uint64_t received_ = 0;  // frames received over the grabber's life
     GstCapsPtr caps_;             // the connected format, known from the first frame on
-    GstVideoInfo info_;
 
-    std::mutex handlerMutex_;  // keeps deliveries apart and guards handler_ and packed_
+    std::mutex handlerMutex_;  // keeps deliveries apart and guards handler_
     BufferHandler handler_;
-    std::vector<std::uint8_t> packed_;  // frames with foreign strides, repacked; reused
+
+    mutable std::mutex decodeMutex_;  // guards decoder_: grabs may come from any thread
+    mutable FrameDecoder decoder_;
 };

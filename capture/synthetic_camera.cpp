@@ -3,6 +3,7 @@
 #include "file_switch.h"
 #include "gst_handle.h"
 #include "tsan_annotations.h"
+#include "synthetic_source.h"
 
 #include <QtGlobal>
 
@@ -46,6 +47,8 @@ std::vector<SyntheticCameraModel>& cameraModels() {
          {{E::Yuy2, 640, 480}, {E::Yuy2, 320, 240}, {E::Mjpg, 1280, 720}}},
         {QStringLiteral("Zornik testovací kamera 2"),
          {{E::Mjpg, 1920, 1080}, {E::Yuy2, 1280, 720}}},
+        {QStringLiteral("Zornik testovací kamera 3"),
+         {{E::Mjpg, 2592, 1944, true}, {E::Yuy2, 1280, 960, true}}},
     };
     return list;
 }
@@ -56,12 +59,26 @@ SyntheticCameraModel modelAt(std::size_t index) {
 }
 
 GstStructure* formatStructure(const SyntheticFormat& f) {
-    if (f.encoding == SyntheticFormat::Encoding::Mjpg)
-        return gst_structure_new("image/jpeg", "width", G_TYPE_INT, f.width, "height", G_TYPE_INT,
-                                 f.height, "framerate", GST_TYPE_FRACTION, 30, 1, nullptr);
-    return gst_structure_new("video/x-raw", "format", G_TYPE_STRING, "YUY2", "width", G_TYPE_INT,
-                             f.width, "height", G_TYPE_INT, f.height, "framerate",
-                             GST_TYPE_FRACTION, 30, 1, nullptr);
+    GstStructure* s = nullptr;
+    switch (f.encoding) {
+        case SyntheticFormat::Encoding::Mjpg:
+            s = gst_structure_new_empty("image/jpeg");
+            break;
+        case SyntheticFormat::Encoding::H264:
+            s = gst_structure_new("video/x-h264", "stream-format", G_TYPE_STRING, "byte-stream",
+                                  nullptr);
+            break;
+        case SyntheticFormat::Encoding::Yuy2:
+            s = gst_structure_new("video/x-raw", "format", G_TYPE_STRING, "YUY2", nullptr);
+            break;
+    }
+    if (f.range)
+        gst_structure_set(s, "width", GST_TYPE_INT_RANGE, 32, f.width, "height", GST_TYPE_INT_RANGE,
+                          32, f.height, "framerate", GST_TYPE_FRACTION_RANGE, 1, 1, 60, 1, nullptr);
+    else
+        gst_structure_set(s, "width", G_TYPE_INT, f.width, "height", G_TYPE_INT, f.height,
+                          "framerate", GST_TYPE_FRACTION, 30, 1, nullptr);
+    return s;
 }
 
 GstCaps* offeredCaps(const SyntheticCameraModel& model) {
@@ -140,22 +157,21 @@ void watchForUnplug(GstElement* source, GstElement* last) {
     gst_object_unref(pad);
 }
 
-// A live moving picture at 30 frames a second in the camera's first format; MJPG really is
-// JPEG, so the preview pipeline decodes it as it would a real camera's.
-GstElement* makeStreamingBin(const SyntheticCameraModel& model, const gchar* name) {
-    const SyntheticFormat f = model.formats.empty()
-                                  ? SyntheticFormat{SyntheticFormat::Encoding::Yuy2, 640, 480}
-                                  : model.formats.front();
-    const bool mjpg = f.encoding == SyntheticFormat::Encoding::Mjpg;
-    GstElement* src = makeLiveTestSource();
-    GstElement* filter = makeCapsFilter(rawCaps(mjpg ? "I420" : "YUY2", f.width, f.height));
-    GstElement* enc = gst_element_factory_make(mjpg ? "jpegenc" : "identity", nullptr);
-    if (!allMade({src, filter, enc})) return nullptr;
-    GstElementPtr bin = GstElementPtr::sink(gst_bin_new(name));
-    gst_bin_add_many(GST_BIN(bin.get()), src, filter, enc, nullptr);
-    if (!gst_element_link_many(src, filter, enc, nullptr)) return nullptr;
-    watchForUnplug(src, enc);
-    return finishBin(std::move(bin), enc);
+// A live moving picture in whichever of the camera's formats the pipeline settles on; MJPG
+// really is JPEG (encoded once, as a camera's hardware does), so the program decodes it as it
+// would a real camera's. A camera that can stream only its first format offers only that one.
+GstElement* makeCameraSource(const SyntheticCameraModel& model, const gchar* name) {
+    SyntheticCameraModel streamed = model;
+    if (model.fault == SyntheticFault::FirstFormatOnly && !streamed.formats.empty())
+        streamed.formats.resize(1);
+    std::erase_if(streamed.formats, [](const SyntheticFormat& f) {
+        return f.encoding == SyntheticFormat::Encoding::H264;
+    });
+    GstCaps* caps = offeredCaps(streamed);
+    GstElement* src = MakeSyntheticSource(caps, name);
+    gst_caps_unref(caps);
+    watchForUnplug(src, src);
+    return src;
 }
 
 // A camera that cannot be opened: the capture element reports its own error when started.
@@ -205,9 +221,10 @@ static GstElement* zornik_synth_device_create_element(GstDevice* device, const g
         case SyntheticFault::StreamFailure:
             return makeFailingStreamBin(name);
         case SyntheticFault::None:
+        case SyntheticFault::FirstFormatOnly:
             break;
     }
-    return makeStreamingBin(model, name);
+    return makeCameraSource(model, name);
 }
 
 static void zornik_synth_device_class_init(ZornikSynthDeviceClass* klass) {

@@ -15,22 +15,26 @@
 // resource."), and they leave the device list (device-removed on a started monitor); when the
 // file goes they are listed again (device-added) and stream again once restarted.
 struct SyntheticFormat {
-    enum class Encoding { Yuy2, Mjpg };
+    enum class Encoding { Yuy2, Mjpg, H264 };  // H.264: listed, but no use to the program
     Encoding encoding;
     int width;
     int height;
+    // Offered as ranges (as some cameras and PipeWire do): 32 x 32 up to width x height, 1 to
+    // 60 frames a second.
+    bool range = false;
 };
 
 // How a camera breaks, for tests of the failure paths.
 enum class SyntheticFault {
     None,
-    CannotOpen,     // its element fails as it starts, like a camera that is gone
-    StreamFailure,  // it starts, then its streaming thread fails, like a camera in trouble
+    CannotOpen,       // its element fails as it starts, like a camera that is gone
+    StreamFailure,    // it starts, then its streaming thread fails, like a camera in trouble
+    FirstFormatOnly,  // lists all its formats but can stream only its first one
 };
 
 struct SyntheticCameraModel {
     QString name;
-    std::vector<SyntheticFormat> formats;  // offered in this order; the first is streamed
+    std::vector<SyntheticFormat> formats;  // its format lines, in this order
     SyntheticFault fault = SyntheticFault::None;
 };
 

@@ -161,6 +161,9 @@ TEST_F(CameraForm, OnlineModeShowsLiveFramesUntilTheCameraGoesOff) {
 
     Control<QCheckBox>("CallBack")->setChecked(true);
     ASSERT_TRUE(WaitFor([&] { return PictureCopy().pixels != stamped.pixels; }));
+    // Online mode shows a reduced frame: about the control's 312 x 233, not the whole one.
+    EXPECT_EQ(PictureCopy().width, 320);
+    EXPECT_EQ(PictureCopy().height, 240);
 
     Control<QPushButton>("btnOff")->click();
     EXPECT_FALSE(Control<QCheckBox>("CallBack")->isChecked());

@@ -65,6 +65,9 @@ TEST_F(UnplugTest, SwitchRemovesAndAddsTheSyntheticDevices) {
     ASSERT_TRUE(gst_device_monitor_start(monitor.get()));
     GstBusPtr bus = GstBusPtr::adopt(gst_device_monitor_get_bus(monitor.get()));
     while (GstMessage* m = gst_bus_pop(bus.get())) gst_message_unref(m);
+    const QStringList expected{QStringLiteral("path:/dev/zornik-synthetic-0"),
+                               QStringLiteral("path:/dev/zornik-synthetic-1"),
+                               QStringLiteral("path:/dev/zornik-synthetic-2")};
     auto waitForPaths = [&](GstMessageType type) {
         QStringList paths;
         WaitFor([&] {
@@ -78,14 +81,11 @@ TEST_F(UnplugTest, SwitchRemovesAndAddsTheSyntheticDevices) {
                 gst_object_unref(device);
                 gst_message_unref(m);
             }
-            return paths.size() >= 2;
+            return paths.size() >= expected.size();
         });
         paths.sort();
         return paths;
     };
-    const QStringList expected{QStringLiteral("path:/dev/zornik-synthetic-0"),
-                               QStringLiteral("path:/dev/zornik-synthetic-1")};
-
     Unplug();
     EXPECT_EQ(waitForPaths(GST_MESSAGE_DEVICE_REMOVED), expected);
     EXPECT_TRUE(SyntheticCamerasUnplugged());

@@ -13,6 +13,7 @@
 
 inline const QString kCamera1 = QStringLiteral("Zornik testovací kamera 1");
 inline const QString kCamera2 = QStringLiteral("Zornik testovací kamera 2");
+inline const QString kCamera3 = QStringLiteral("Zornik testovací kamera 3");
 
 // Position of the device named name, or -1. Tests look cameras up by name so that a real
 // camera on the machine (listed first) does not shift them.

@@ -6,10 +6,11 @@ using DeviceListTest = CaptureTest;
 
 TEST_F(DeviceListTest, ListsTheSyntheticCamerasAfterRealOnesInOrder) {
     DeviceList list;
-    ASSERT_GE(list.Count(), 2);
+    ASSERT_GE(list.Count(), 3);
     const int first = IndexOf(list, kCamera1);
     ASSERT_GE(first, 0);
     EXPECT_EQ(list.DeviceFriendlyName(first + 1), kCamera2);
+    EXPECT_EQ(list.DeviceFriendlyName(first + 2), kCamera3);
     EXPECT_TRUE(list.DeviceMoniker(first));
     EXPECT_TRUE(list.DeviceMoniker(first + 1));
 }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -70,10 +71,12 @@ TEST_F(FilterGraphTest, StartGrabRestartOnAnotherCameraAndStop) {
     const Bitmap first = bmp;
     ASSERT_TRUE(WaitFor([&] { return graph.GrabFrame(bmp) && bmp.pixels != first.pixels; }));
 
-    // Restarting while running rebuilds the graph on the other camera, which sends MJPG.
+    // Restarting while running rebuilds the graph on the other camera, which sends MJPG; the
+    // grabber keeps its JPEG frames, and only the grab decodes one.
     StartCamera(kCamera2);
     EXPECT_EQ(ElementsNamed(graph.Pipeline(), "Filter"), 1);
-    EXPECT_EQ(ElementsNamed(graph.Pipeline(), "jpegdec"), 1);
+    EXPECT_EQ(ElementsNamed(graph.Pipeline(), "jpegdec"), 0);
+    EXPECT_EQ(ElementsNamed(graph.Pipeline(), "videoconvert"), 0);
     ASSERT_TRUE(WaitFor([&] { return graph.GrabFrame(bmp) && bmp.width == 1920; }));
     EXPECT_EQ(bmp.height, 1080);
     EXPECT_EQ(bmp.pixels.size(), std::size_t(Bitmap::strideFor(1920)) * 1080);
@@ -164,35 +167,84 @@ TEST_F(FilterGraphTest, ACameraThatCannotRunRaisesThePlatformErrorAndAGoodOneSta
     }
 }
 
-TEST_F(FilterGraphTest, DeliveredBuffersAreCopiedUpToTheShorterOfBufferAndImage) {
-    StartCamera(kCamera1);
+// A delivered buffer is a frame as the camera sent it: decoded whole in the connected format;
+// a buffer too short for its frame gives nothing.
+TEST_F(FilterGraphTest, DeliveredBuffersAreDecodedInTheConnectedFormat) {
+    StartCamera(kCamera1);  // YUY2 640 x 480
     Bitmap bmp;
     WaitForFrame(bmp);
-    const std::size_t image = std::size_t(Bitmap::strideFor(640)) * 480;
 
     Bitmap untouched;
     untouched.resize(2, 2);
     const std::vector<std::uint8_t> one(1, 7);
     EXPECT_FALSE(graph.GrabFrame(untouched, one.data(), 0)) << "zero length";
+    EXPECT_FALSE(graph.GrabFrame(untouched, one.data(), one.size())) << "short frame";
     EXPECT_EQ(untouched.width, 2);
 
-    struct Case {
-        std::size_t length;
-        std::size_t copied;
-    };
-    for (const Case c : {Case{1000, 1000}, Case{image, image}, Case{image + 4096, image}}) {
-        const std::vector<std::uint8_t> buffer(c.length, 0xAB);
-        Bitmap target;
-        target.resize(10, 10);
-        std::fill(target.pixels.begin(), target.pixels.end(), 0x11);
-        ASSERT_TRUE(graph.GrabFrame(target, buffer.data(), buffer.size())) << c.length;
-        ASSERT_EQ(target.width, 640);
-        ASSERT_EQ(target.height, 480);
-        ASSERT_EQ(target.pixels.size(), image);
-        const auto split = target.pixels.begin() + std::ptrdiff_t(c.copied);
-        EXPECT_TRUE(std::all_of(target.pixels.begin(), split, [](auto b) { return b == 0xAB; }));
-        EXPECT_TRUE(std::all_of(split, target.pixels.end(), [](auto b) { return b == 0; }));
+    std::vector<std::uint8_t> white(640u * 480u * 2u);  // Y 235, U and V 128: white
+    for (std::size_t i = 0; i < white.size(); i += 2) {
+        white[i] = 235;
+        white[i + 1] = 128;
     }
+    Bitmap target;
+    ASSERT_TRUE(graph.GrabFrame(target, white.data(), white.size()));
+    ASSERT_EQ(target.width, 640);
+    ASSERT_EQ(target.height, 480);
+    EXPECT_TRUE(std::all_of(target.pixels.begin(), target.pixels.end(),
+                            [](std::uint8_t b) { return b == 255; }));
+}
+
+// The chosen format line streams at its size, ranges settled to the largest size not above
+// 1920 x 1080; no choice, or a line the camera does not have, takes its first format.
+TEST_F(FilterGraphTest, TheChosenFormatStreamsAtItsSize) {
+    struct Case {
+        QString camera;
+        int format;
+        int width, height;
+    };
+    const Case cases[] = {
+        {kCamera1, 1, 320, 240},   {kCamera1, 2, 1280, 720}, {kCamera2, 1, 1280, 720},
+        {kCamera3, 0, 1920, 1080}, {kCamera3, 1, 1280, 960}, {kCamera2, -1, 1920, 1080},
+        {kCamera1, 3, 640, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.camera.toStdString() + " line " + std::to_string(c.format));
+        graph.StartPreview(&list, IndexOf(list, c.camera), c.format);
+        Bitmap bmp;
+        ASSERT_TRUE(WaitFor([&] { return graph.GrabFrame(bmp); }));
+        EXPECT_EQ(bmp.width, c.width);
+        EXPECT_EQ(bmp.height, c.height);
+    }
+    graph.StopPreview();
+}
+
+// A line the program cannot use, or one the camera refuses as it starts, falls back to the
+// camera's first format with one message in the log.
+TEST_F(FilterGraphTest, AnUnusableOrRefusedFormatFallsBackToTheFirstWithOneMessage) {
+    using E = SyntheticFormat::Encoding;
+    const QString name = QStringLiteral("Zornik vybíravá kamera");
+    AddSyntheticCamera({name,
+                        {{E::Yuy2, 320, 240}, {E::Mjpg, 640, 480}, {E::H264, 1920, 1080}},
+                        SyntheticFault::FirstFormatOnly});
+    list.RefreshDevices();
+    static QStringList messages;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtWarningMsg && QLatin1String(context.category) == "zornik.capture")
+                messages << text;
+        });
+    for (int format : {0, 1, 2}) {
+        SCOPED_TRACE(format);
+        messages.clear();
+        graph.StartPreview(&list, IndexOf(list, name), format);
+        Bitmap bmp;
+        ASSERT_TRUE(WaitFor([&] { return graph.GrabFrame(bmp); }));
+        EXPECT_EQ(bmp.width, 320);
+        EXPECT_EQ(bmp.height, 240);
+        EXPECT_EQ(messages.size(), format == 0 ? 0 : 1) << messages.join('\n').toStdString();
+    }
+    qInstallMessageHandler(previous);
+    graph.StopPreview();
 }
 
 TEST_F(FilterGraphTest, FramesArriveOnAStreamingThreadAndCanBeGrabbedThere) {
@@ -217,7 +269,7 @@ TEST_F(FilterGraphTest, FramesArriveOnAStreamingThreadAndCanBeGrabbedThere) {
     for (const auto& id : threads) EXPECT_NE(id, std::this_thread::get_id());
     EXPECT_EQ(picture.width, 640);
     EXPECT_EQ(picture.height, 480);
-    EXPECT_EQ(lastLength, picture.imageSize());
+    EXPECT_EQ(lastLength, 640u * 480u * 2u) << "the camera's YUY2 bytes";
     EXPECT_FALSE(AllZero(picture));
     EXPECT_EQ(frames, stopped) << "no delivery after StopPreview";
 }

@@ -24,6 +24,13 @@ TEST_F(FormatListTest, ListsEachCamerasFormatsInItsOrderReplacingOldLines) {
                   "Major Type: Video - Sub Type: MJPG Format: VideoInfo MJPG 1920X1080, 24 bits",
                   "Major Type: Video - Sub Type: YUY2 Format: VideoInfo YUY2 1280X720, 16 bits",
               }));
+    // Ranges show the size they stream: the largest not above 1920 x 1080.
+    ListDeviceFormats(list, IndexOf(list, kCamera3), lines);
+    EXPECT_EQ(lines,
+              QStringList({
+                  "Major Type: Video - Sub Type: MJPG Format: VideoInfo MJPG 1920X1080, 24 bits",
+                  "Major Type: Video - Sub Type: YUY2 Format: VideoInfo YUY2 1280X960, 16 bits",
+              }));
 }
 
 TEST_F(FormatListTest, IndexOutsideTheListRaisesAndKeepsTheLines) {
@@ -61,9 +68,10 @@ TEST_F(FormatLineTest, NamesFormatsAsDirectShowDoes) {
          "Major Type: Video - Sub Type: UnKnown  Format: VideoInfo NV21 160X120, 12 bits"},
         {"video/x-raw, format=GRAY8, width=160, height=120",
          "Major Type: Video - Sub Type: UnKnown  Format: VideoInfo GRAY8 160X120, 8 bits"},
-        // A range is shown as the camera would settle it; no size means no format block.
-        {"image/jpeg, width=[160, 1920], height=[120, 1080], framerate=30/1",
-         "Major Type: Video - Sub Type: MJPG Format: VideoInfo MJPG 160X120, 24 bits"},
+        // A range is shown as the camera streams it (the largest size not above 1920 x 1080);
+        // no size means no format block.
+        {"image/jpeg, width=[160, 2592], height=[120, 1944], framerate=30/1",
+         "Major Type: Video - Sub Type: MJPG Format: VideoInfo MJPG 1920X1080, 24 bits"},
         {"image/jpeg", "Major Type: Video - Sub Type: MJPG Format: VideoInfo "},
         {"video/x-bayer, format=bggr, width=640, height=480",
          "Major Type: Video - Sub Type: UnKnown  Format: Unknown"},

@@ -1,0 +1,102 @@
+#include "frame_decoder.h"
+
+#include "errors.h"
+#include "frame_copy.h"
+#include "log_categories.h"
+#include "yuy2.h"
+
+#include <gst/video/video.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+YuvColours coloursOf(const GstVideoInfo& info) {
+    YuvColours c;
+    c.matrix = info.colorimetry.matrix == GST_VIDEO_COLOR_MATRIX_BT709 ? YuvColours::Matrix::Bt709
+                                                                       : YuvColours::Matrix::Bt601;
+    c.fullRange = info.colorimetry.range == GST_VIDEO_COLOR_RANGE_0_255;
+    return c;
+}
+
+// Every step-th pixel of every step-th row of a mapped BGR frame, the largest step that still
+// covers the minimum.
+bool reduceBgr(const GstVideoFrame& frame, int minWidth, int minHeight, Bitmap& out) {
+    const int w = GST_VIDEO_FRAME_WIDTH(&frame);
+    const int h = GST_VIDEO_FRAME_HEIGHT(&frame);
+    const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
+    const auto* src = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
+    if (!src || w <= 0 || h <= 0 || frame.map[0].size < std::size_t(stride) * h) return false;
+    int step = 1;
+    while (w / (step + 1) >= minWidth && h / (step + 1) >= minHeight) ++step;
+    out.resize(w / step, h / step);
+    for (int y = 0; y < out.height; ++y) {
+        const std::uint8_t* row = src + std::size_t(y) * step * stride;
+        std::uint8_t* dst = out.row(y);
+        for (int x = 0; x < out.width; ++x)
+            std::copy(row + 3 * x * step, row + 3 * x * step + 3, dst + 3 * x);
+    }
+    return true;
+}
+
+bool decodeRaw(GstCaps* caps, GstBuffer* buffer, int minWidth, int minHeight, Bitmap& out) {
+    GstVideoInfo info;
+    if (!gst_video_info_from_caps(&info, caps)) return false;
+    const GstVideoFormat format = GST_VIDEO_INFO_FORMAT(&info);
+    if (format != GST_VIDEO_FORMAT_YUY2 && format != GST_VIDEO_FORMAT_BGR) return false;
+    GstVideoFrame frame;
+    if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) return false;
+    bool done = false;
+    if (format == GST_VIDEO_FORMAT_YUY2) {
+        const Yuy2Frame yuy2{
+            static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+            frame.map[0].size, GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
+            GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0)};
+        done = minWidth > 0 ? Yuy2ToBgrReduced(yuy2, coloursOf(info), minWidth, minHeight, out)
+                            : Yuy2ToBgr(yuy2, coloursOf(info), out);
+    } else {
+        done =
+            minWidth > 0 ? reduceBgr(frame, minWidth, minHeight, out) : CopyVideoFrame(out, frame);
+    }
+    gst_video_frame_unmap(&frame);
+    return done;
+}
+
+}  // namespace
+
+bool FrameDecoder::Decode(GstSample* sample, Bitmap& out) { return decode(sample, 0, 0, out); }
+
+bool FrameDecoder::DecodeReduced(GstSample* sample, int minWidth, int minHeight, Bitmap& out) {
+    return decode(sample, std::max(minWidth, 1), std::max(minHeight, 1), out);
+}
+
+bool FrameDecoder::decode(GstSample* sample, int minWidth, int minHeight, Bitmap& out) {
+    GstCaps* caps = sample ? gst_sample_get_caps(sample) : nullptr;
+    GstBuffer* buffer = sample ? gst_sample_get_buffer(sample) : nullptr;
+    if (!caps || !buffer || gst_caps_is_empty(caps)) return false;
+    bool done = false;
+    if (gst_structure_has_name(gst_caps_get_structure(caps, 0), "image/jpeg")) {
+        GstMapInfo map;
+        if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return false;
+        try {
+            if (minWidth > 0)
+                jpeg_.DecodeReduced(map.data, map.size, minWidth, minHeight, spare_);
+            else
+                jpeg_.Decode(map.data, map.size, spare_);
+            done = true;
+        } catch (const EJPEG& e) {
+            // A frame the camera spoiled: the next one will do. Said once per run of them.
+            if (!failing_)
+                qCWarning(lcCapture, "A camera frame could not be decoded: %s", e.what());
+            failing_ = true;
+        }
+        gst_buffer_unmap(buffer, &map);
+    } else {
+        done = decodeRaw(caps, buffer, minWidth, minHeight, spare_);
+    }
+    if (!done) return false;
+    failing_ = false;
+    std::swap(out, spare_);
+    return true;
+}

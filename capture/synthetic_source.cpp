@@ -1,0 +1,270 @@
+#include "synthetic_source.h"
+
+#include "gst_handle.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/base/gstpushsrc.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using GstBufferPtr = GstHandle<GstBuffer>;
+
+// videotestsrc's moving ball in caps (raw; for JPEG the encoder's I420 input) -> [jpegenc] ->
+// appsink, not live: it draws (and encodes) a frame whenever the previous one was taken.
+GstElementPtr makePainter(GstCaps* raw, bool encode, int frames, GstElement** sink) {
+    GstElementPtr pipeline = GstElementPtr::sink(gst_pipeline_new(nullptr));
+    GstElement* src = gst_element_factory_make("videotestsrc", nullptr);
+    GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
+    GstElement* enc = encode ? gst_element_factory_make("jpegenc", nullptr) : nullptr;
+    GstElement* out = gst_element_factory_make("appsink", nullptr);
+    if (!src || !filter || !out || (encode && !enc)) {
+        for (GstElement* e : {src, filter, enc, out})
+            if (e) gst_object_unref(gst_object_ref_sink(e));
+        return nullptr;
+    }
+    gst_util_set_object_arg(G_OBJECT(src), "pattern", "ball");
+    if (frames > 0) g_object_set(src, "num-buffers", frames, nullptr);
+    g_object_set(filter, "caps", raw, nullptr);
+    g_object_set(out, "sync", FALSE, "max-buffers", 1u, "enable-last-sample", FALSE, nullptr);
+    GstBin* bin = GST_BIN(pipeline.get());
+    gst_bin_add_many(bin, src, filter, out, nullptr);
+    if (enc) gst_bin_add(bin, enc);
+    const bool linked = enc ? gst_element_link_many(src, filter, enc, out, nullptr)
+                            : gst_element_link_many(src, filter, out, nullptr);
+    if (!linked ||
+        gst_element_set_state(pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        gst_element_set_state(pipeline.get(), GST_STATE_NULL);
+        return nullptr;
+    }
+    *sink = out;
+    return pipeline;
+}
+
+GstBufferPtr pull(GstElement* sink) {
+    GstSamplePtr sample = GstSamplePtr::adopt(gst_app_sink_pull_sample(GST_APP_SINK(sink)));
+    if (!sample) return nullptr;
+    return GstBufferPtr::share(gst_sample_get_buffer(sample.get()));
+}
+
+GstCaps* i420Caps(int width, int height, int fpsN, int fpsD) {
+    return gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", "width", G_TYPE_INT,
+                               width, "height", G_TYPE_INT, height, "framerate", GST_TYPE_FRACTION,
+                               fpsN, fpsD, nullptr);
+}
+
+// The JPEG frames of one size and rate, encoded as they are first asked for.
+class JpegCycle {
+  public:
+    JpegCycle(int width, int height, int fpsN, int fpsD)
+        : width_(width), height_(height), fpsN_(fpsN), fpsD_(fpsD) {
+        frames_.resize(SyntheticCycleLength(fpsN, fpsD));
+    }
+
+    static std::shared_ptr<JpegCycle> For(int width, int height, int fpsN, int fpsD) {
+        static std::mutex mutex;
+        static std::map<std::tuple<int, int, int, int>, std::shared_ptr<JpegCycle>> cycles;
+        std::lock_guard lock(mutex);
+        std::shared_ptr<JpegCycle>& cycle = cycles[{width, height, fpsN, fpsD}];
+        if (!cycle) cycle = std::make_shared<JpegCycle>(width, height, fpsN, fpsD);
+        return cycle;
+    }
+
+    // Frame i of the cycle (i below the length), or null when it cannot be encoded.
+    GstBufferPtr Frame(std::size_t i) {
+        std::lock_guard lock(mutex_);
+        while (filled_ <= i) {
+            if (!encoder_) {
+                if (filled_ > 0) return nullptr;  // the encoder failed part-way
+                GstCapsPtr raw = GstCapsPtr::adopt(i420Caps(width_, height_, fpsN_, fpsD_));
+                encoder_ = makePainter(raw.get(), true, int(frames_.size()), &sink_);
+                if (!encoder_) return nullptr;
+            }
+            GstBufferPtr frame = pull(sink_);
+            if (!frame) {
+                gst_element_set_state(encoder_.get(), GST_STATE_NULL);
+                encoder_.reset();
+                return nullptr;
+            }
+            frames_[filled_++] = frame;
+            if (filled_ == frames_.size()) {  // done: the encoder is not needed again
+                gst_element_set_state(encoder_.get(), GST_STATE_NULL);
+                encoder_.reset();
+            }
+        }
+        return frames_[i];
+    }
+    std::size_t Length() const { return frames_.size(); }
+
+  private:
+    const int width_, height_, fpsN_, fpsD_;
+    std::mutex mutex_;
+    std::vector<GstBufferPtr> frames_;
+    std::size_t filled_ = 0;
+    GstElementPtr encoder_;
+    GstElement* sink_ = nullptr;  // owned by encoder_
+};
+
+// What one source streams, set when the pipeline settles its format.
+struct SourceState {
+    GstCapsPtr offered;
+    std::shared_ptr<JpegCycle> cycle;  // JPEG
+    GstElementPtr painter;             // raw
+    GstElement* painterSink = nullptr;
+    GstClockTime frameDuration = GST_CLOCK_TIME_NONE;
+    GstClockTime start = GST_CLOCK_TIME_NONE;  // running time of the first frame
+    guint64 frames = 0;
+
+    void Reset() {
+        if (painter) gst_element_set_state(painter.get(), GST_STATE_NULL);
+        painter.reset();
+        painterSink = nullptr;
+        cycle.reset();
+        start = GST_CLOCK_TIME_NONE;
+        frames = 0;
+    }
+};
+
+}  // namespace
+
+extern "C" {
+
+struct ZornikSyntheticSrc {
+    GstPushSrc parent;
+    SourceState state;  // constructed in init, destroyed in finalize
+};
+struct ZornikSyntheticSrcClass {
+    GstPushSrcClass parent_class;
+};
+
+G_DEFINE_TYPE(ZornikSyntheticSrc, zornik_synthetic_src, GST_TYPE_PUSH_SRC)
+
+static GstStaticPadTemplate srcTemplate = GST_STATIC_PAD_TEMPLATE(
+    "src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS("image/jpeg; video/x-raw"));
+
+static SourceState& stateOf(gpointer src) {
+    return reinterpret_cast<ZornikSyntheticSrc*>(src)->state;
+}
+
+static GstCaps* zornik_synthetic_src_get_caps(GstBaseSrc* src, GstCaps* filter) {
+    SourceState& st = stateOf(src);
+    GstCaps* caps = st.offered ? gst_caps_ref(st.offered.get())
+                               : gst_pad_get_pad_template_caps(GST_BASE_SRC_PAD(src));
+    if (!filter) return caps;
+    GstCaps* both = gst_caps_intersect_full(filter, caps, GST_CAPS_INTERSECT_FIRST);
+    gst_caps_unref(caps);
+    return both;
+}
+
+static gboolean zornik_synthetic_src_set_caps(GstBaseSrc* src, GstCaps* caps) {
+    SourceState& st = stateOf(src);
+    const GstStructure* s = gst_caps_get_structure(caps, 0);
+    int width = 0, height = 0, fpsN = 30, fpsD = 1;
+    if (!gst_structure_get_int(s, "width", &width) || !gst_structure_get_int(s, "height", &height))
+        return FALSE;
+    if (!gst_structure_get_fraction(s, "framerate", &fpsN, &fpsD) || fpsN <= 0 || fpsD <= 0) {
+        fpsN = 30;
+        fpsD = 1;
+    }
+    st.Reset();
+    st.frameDuration = gst_util_uint64_scale_int(GST_SECOND, fpsD, fpsN);
+    if (gst_structure_has_name(s, "image/jpeg")) {
+        st.cycle = JpegCycle::For(width, height, fpsN, fpsD);
+        return TRUE;
+    }
+    GstCapsPtr raw = GstCapsPtr::adopt(gst_caps_copy(caps));
+    st.painter = makePainter(raw.get(), false, 0, &st.painterSink);
+    return st.painter ? TRUE : FALSE;
+}
+
+static GstFlowReturn zornik_synthetic_src_create(GstPushSrc* push, GstBuffer** out) {
+    SourceState& st = stateOf(push);
+    GstBufferPtr frame;
+    if (st.cycle)
+        frame = st.cycle->Frame(st.frames % st.cycle->Length());
+    else if (st.painterSink)
+        frame = pull(st.painterSink);
+    if (!frame) {
+        GST_ELEMENT_ERROR(push, RESOURCE, READ, ("The test picture could not be made."), (nullptr));
+        return GST_FLOW_ERROR;
+    }
+    if (!GST_CLOCK_TIME_IS_VALID(st.start)) {
+        // The clock paces frames from now on, as a camera starts sending when it is started.
+        st.start = 0;
+        if (GstClock* clock = gst_element_get_clock(GST_ELEMENT(push))) {
+            const GstClockTime now = gst_clock_get_time(clock);
+            const GstClockTime base = gst_element_get_base_time(GST_ELEMENT(push));
+            if (now > base) st.start = now - base;
+            gst_object_unref(clock);
+        }
+    }
+    // A new buffer over the same memory, so the shared frame keeps no timestamps of ours.
+    GstBuffer* buffer = gst_buffer_copy(frame.get());
+    GST_BUFFER_PTS(buffer) = st.start + st.frames * st.frameDuration;
+    GST_BUFFER_DTS(buffer) = GST_CLOCK_TIME_NONE;
+    GST_BUFFER_DURATION(buffer) = st.frameDuration;
+    GST_BUFFER_OFFSET(buffer) = st.frames;
+    ++st.frames;
+    *out = buffer;
+    return GST_FLOW_OK;
+}
+
+static void zornik_synthetic_src_get_times(GstBaseSrc*, GstBuffer* buffer, GstClockTime* start,
+                                           GstClockTime* end) {
+    // Live: every frame waits for its time on the clock.
+    *start = GST_BUFFER_PTS(buffer);
+    *end = GST_CLOCK_TIME_IS_VALID(*start) && GST_BUFFER_DURATION_IS_VALID(buffer)
+               ? *start + GST_BUFFER_DURATION(buffer)
+               : GST_CLOCK_TIME_NONE;
+}
+
+static gboolean zornik_synthetic_src_stop(GstBaseSrc* src) {
+    stateOf(src).Reset();
+    return TRUE;
+}
+
+static void zornik_synthetic_src_finalize(GObject* object) {
+    stateOf(object).~SourceState();
+    G_OBJECT_CLASS(zornik_synthetic_src_parent_class)->finalize(object);
+}
+
+static void zornik_synthetic_src_class_init(ZornikSyntheticSrcClass* klass) {
+    G_OBJECT_CLASS(klass)->finalize = zornik_synthetic_src_finalize;
+    GstElementClass* element = GST_ELEMENT_CLASS(klass);
+    gst_element_class_add_static_pad_template(element, &srcTemplate);
+    gst_element_class_set_static_metadata(element, "Zornik synthetic camera", "Source/Video",
+                                          "A moving test picture posing as a camera", "Zornik");
+    GstBaseSrcClass* base = GST_BASE_SRC_CLASS(klass);
+    base->get_caps = zornik_synthetic_src_get_caps;
+    base->set_caps = zornik_synthetic_src_set_caps;
+    base->get_times = zornik_synthetic_src_get_times;
+    base->stop = zornik_synthetic_src_stop;
+    GST_PUSH_SRC_CLASS(klass)->create = zornik_synthetic_src_create;
+}
+
+static void zornik_synthetic_src_init(ZornikSyntheticSrc* self) {
+    new (&self->state) SourceState();
+    gst_base_src_set_live(GST_BASE_SRC(self), TRUE);
+    gst_base_src_set_format(GST_BASE_SRC(self), GST_FORMAT_TIME);
+}
+
+}  // extern "C"
+
+std::size_t SyntheticCycleLength(int fpsN, int fpsD) {
+    const int threeSeconds = fpsD > 0 ? (3 * fpsN + fpsD - 1) / fpsD : 0;
+    return static_cast<std::size_t>(std::max(90, threeSeconds));
+}
+
+GstElement* MakeSyntheticSource(const GstCaps* offered, const gchar* name) {
+    auto* src = static_cast<ZornikSyntheticSrc*>(
+        g_object_new(zornik_synthetic_src_get_type(), "name", name, nullptr));
+    if (offered) src->state.offered = GstCapsPtr::share(const_cast<GstCaps*>(offered));
+    return GST_ELEMENT(src);
+}
