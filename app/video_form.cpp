@@ -81,9 +81,9 @@ void TVideoForm::FormCreate() {
     // reported, and the window goes on with a 15 s snapshot timer, its menu item (to mend the
     // interval), the device list and the camera.
     try {
-        Nacti(iniFile_, rs_, *this);
+        LoadMainSettings(iniFile_, rs_, *this);
     } catch (...) {
-        setSnapshotInterval(FallbackIntervalMs);
+        SetSnapshotInterval(FallbackIntervalMs);
         rs_.SecondsLeft = static_cast<int>(FallbackIntervalMs / 1000);
         reporter_.Report(ErrorReporter::MessageOf(std::current_exception()));
     }
@@ -137,7 +137,7 @@ void TVideoForm::SnapShotClick() {
             rs_.SecondsLeft = static_cast<int>(timer1_->interval() / 1000);
             throw ReportedAlready();
     }
-    ::SnapShotClick(picture_, rs_, *this, locale_);
+    TakeSnapshot(picture_, rs_, *this, locale_);
 }
 
 void TVideoForm::btnOnClick() {
@@ -183,7 +183,7 @@ void TVideoForm::SysMenuCommand(unsigned commandId) {
         } catch (...) {
             failure = std::current_exception();
         }
-        Nacti(iniFile_, rs_, *this);
+        LoadMainSettings(iniFile_, rs_, *this);
         if (failure) std::rethrow_exception(failure);
     }
     DefaultSysCommand(commandId);
@@ -261,10 +261,9 @@ void TVideoForm::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void TVideoForm::setPathLabel(const QString& text) { ui_->lPath->setText(text); }
-void TVideoForm::setSnapshotInterval(std::uint32_t ms) { timer1_->setInterval(ms); }
+void TVideoForm::SetSnapshotInterval(std::uint32_t ms) { timer1_->setInterval(ms); }
 
-void TVideoForm::setAlwaysOnTop() {
+void TVideoForm::SetAlwaysOnTop() {
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
     // The flag re-creates the native window, which hides it; the context menu and the preview
     // are ordinary widgets of this window and come back with it.
@@ -273,8 +272,8 @@ void TVideoForm::setAlwaysOnTop() {
     if (shown) show();
 }
 
-void TVideoForm::setWindowTop(int top) { move(x(), top); }
-void TVideoForm::setWindowLeft(int left) { move(left, y()); }
+void TVideoForm::SetWindowTop(int top) { move(x(), top); }
+void TVideoForm::SetWindowLeft(int left) { move(left, y()); }
 
 bool TVideoForm::GrabFrame(Bitmap& bmp, FrameStamp& stamp) {
     return cameraWatch_.GrabFrame(bmp, stamp);
@@ -301,7 +300,7 @@ void TVideoForm::SetPathLabel(const QString& text) { ui_->lPath->setText(text); 
 void TVideoForm::PictureChanged() { ui_->Image->update(); }
 
 void TVideoForm::ZapisInfo(const QString& folderText, const QString& imagePath) {
-    ::ZapisInfo(folderText, imagePath, rs_, *this, locale_);
+    WriteInfoFile(folderText, imagePath, rs_, *this, locale_);
 }
 
 int TVideoForm::StampDpi() const { return logicalDpiY(); }

@@ -36,32 +36,33 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     TVideoForm(ErrorReporter& reporter, QString iniFile, QWidget* parent = nullptr);
     ~TVideoForm() override;
 
-    void FormCreate();
-    void FormCloseQuery(bool& canClose);
-    void StartCamera();
-    void OffCamera();
-    void SnapShotClick();
-    void btnOnClick();
-    void btnOffClick();
-    void Timer1Timer();
-    void Timer2Timer();
-    // Online mode, for each new frame (at most one call waiting, however many frames come): the
-    // newest frame, reduced to about the picture control's size, into the window's picture.
+    void FormCreate();                    // load the settings, find cameras, start the first
+    void FormCloseQuery(bool& canClose);  // stop the camera, store the window position
+    void StartCamera();                   // preview on, wait a second, first snapshot
+    void OffCamera();                     // preview off, "Kamera je vypnuta" (camera is off)
+    void SnapShotClick();                 // "Udělej Snimek": take a snapshot now
+    void btnOnClick();                    // "Zapni kameru" (camera on): StartCamera, Timer1 on
+    void btnOffClick();                   // "Vypni kameru" (camera off): OffCamera, Timer1 off
+    void Timer1Timer();                   // the snapshot timer's tick: a snapshot
+    void Timer2Timer();                   // the countdown timer's tick, every second
+    // Online mode (CallBack ticked), for each new frame (at most one call waiting, however
+    // many frames come): the newest frame, reduced to about the picture control's size, into
+    // the window's picture.
     void SampleGrabberBuffer();
-    void SysMenuCommand(unsigned commandId);
+    void SysMenuCommand(unsigned commandId);  // a context-menu item; 100 opens the settings
 
     // The user's session ends (SIGTERM, the session manager): close without waiting for
     // anybody, then end the event loop.
     void EndSession();
 
-    // MainLoadTarget
-    void setPathLabel(const QString& text) override;
-    void setSnapshotInterval(std::uint32_t ms) override;
-    void setAlwaysOnTop() override;
-    void setWindowTop(int top) override;
-    void setWindowLeft(int left) override;
+    // MainLoadTarget: what LoadMainSettings (the window's Nacti, "load") sets on the window
+    void SetSnapshotInterval(std::uint32_t ms) override;
+    void SetAlwaysOnTop() override;
+    void SetWindowTop(int top) override;
+    void SetWindowLeft(int left) override;
 
-    // SnapshotHost
+    // SnapshotHost: what TakeSnapshot needs of the window; ZapisInfo ("write info") writes
+    // the info file beside the images
     bool GrabFrame(Bitmap& bmp, FrameStamp& stamp) override;
     QDateTime Now() override;
     std::uint32_t SnapshotInterval() const override;
@@ -131,6 +132,6 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     //   btnOff       button "Vypni kameru" (camera off): btnOffClick
     //   btnOn        button "Zapni kameru" (camera on): btnOnClick
     std::unique_ptr<Ui::TVideoForm> ui_;
-    SnapshotTimer* timer1_ = nullptr;
-    QTimer* timer2_ = nullptr;
+    SnapshotTimer* timer1_ = nullptr;  // Timer1: the snapshot timer, every interval
+    QTimer* timer2_ = nullptr;         // Timer2: the countdown timer, every second
 };

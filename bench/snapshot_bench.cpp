@@ -103,7 +103,7 @@ class BenchWindow : public SnapshotHost, public InfoSource {
     void SetPathLabel(const QString&) override {}
     void PictureChanged() override {}
     void ZapisInfo(const QString& folderText, const QString& imagePath) override {
-        ::ZapisInfo(folderText, imagePath, rs, *this, QLocale::system());
+        WriteInfoFile(folderText, imagePath, rs, *this, QLocale::system());
     }
     QString CameraName(int) override { return QStringLiteral("Zornik testovací kamera 1"); }
     ArchiveRetention* Retention() override { return &retention_; }
@@ -124,7 +124,7 @@ void Snapshot(benchmark::State& state) {
     BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     Picture picture;
     const QLocale locale = QLocale::system();
-    for (auto _ : state) SnapShotClick(picture, window.rs, window, locale);
+    for (auto _ : state) TakeSnapshot(picture, window.rs, window, locale);
 }
 
 [[noreturn]] void bareError(j_common_ptr cinfo) { throw EJPEG(cinfo->err->msg_code); }
@@ -175,7 +175,7 @@ void SnapshotFromJpeg(benchmark::State& state) {
     BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
     Picture picture;
     const QLocale locale = QLocale::system();
-    for (auto _ : state) SnapShotClick(picture, window.rs, window, locale);
+    for (auto _ : state) TakeSnapshot(picture, window.rs, window, locale);
 }
 
 // libjpeg alone: the camera's frame decoded to B,G,R with its default settings, then encoded.
@@ -246,7 +246,7 @@ void SnapshotRetention(benchmark::State& state) {
     FillArchive(window.folder(), window.rs.BaseName);
     Picture picture;
     const QLocale locale = QLocale::system();
-    for (auto _ : state) SnapShotClick(picture, window.rs, window, locale);
+    for (auto _ : state) TakeSnapshot(picture, window.rs, window, locale);
 }
 
 void Retention(benchmark::State& state) {

@@ -30,20 +30,20 @@ bool IsStampSizeText(const QString& text) {
            IsWholeNumberIn(text.trimmed(), 0, kMaxStampSize, true);
 }
 
-void Nacti(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window) {
+void LoadMainSettings(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window) {
     const IniFile ini(iniPath);
     rs.Folder = Read(ini, keys::Cesta);
     rs.BaseName = Read(ini, keys::Jmeno);
-    window.setPathLabel(rs.Folder);
+    window.SetPathLabel(rs.Folder);
     // A bad interval ends the load here; what follows keeps its old state.
     const int seconds = EffectiveIntervalSeconds(StrToInt(Read(ini, keys::Interval)));
-    window.setSnapshotInterval(static_cast<std::uint32_t>(seconds) * 1000u);
+    window.SetSnapshotInterval(static_cast<std::uint32_t>(seconds) * 1000u);
     rs.SecondsLeft = seconds;
     rs.SingleImage = Read(ini, keys::JedenSnimek);
     rs.Archive = Read(ini, keys::SerieSnimku);
-    if (Read(ini, keys::VzdyNaVrchu)) window.setAlwaysOnTop();
-    window.setWindowTop(Read(ini, keys::WindowsTop));
-    window.setWindowLeft(Read(ini, keys::WindowsLeft));
+    if (Read(ini, keys::VzdyNaVrchu)) window.SetAlwaysOnTop();
+    window.SetWindowTop(Read(ini, keys::WindowsTop));
+    window.SetWindowLeft(Read(ini, keys::WindowsLeft));
     rs.CameraIndex = Read(ini, keys::Index);
     // A missing key, like -1, leaves the format to the camera: its first usable one. (The
     // dialog's default of 0 only preselects the first line.)

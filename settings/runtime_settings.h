@@ -3,7 +3,8 @@
 #include <QString>
 #include <cstdint>
 
-// The main window's settings in memory, loaded from the settings file by Nacti.
+// The main window's settings in memory, loaded from the settings file by
+// LoadMainSettings (the window's Nacti).
 struct RuntimeSettings {
     int CameraIndex = 0;
     // The chosen format's line in the camera's format list ("KAMERA"/"Filter"); -1 when none
@@ -29,11 +30,11 @@ int ParseStampSize(const QString& text);
 class MainLoadTarget {
   public:
     virtual ~MainLoadTarget() = default;
-    virtual void setPathLabel(const QString& text) = 0;
-    virtual void setSnapshotInterval(std::uint32_t ms) = 0;  // SnapshotTimer::setInterval rules
-    virtual void setAlwaysOnTop() = 0;                       // only ever switched on
-    virtual void setWindowTop(int top) = 0;
-    virtual void setWindowLeft(int left) = 0;
+    virtual void SetPathLabel(const QString& text) = 0;
+    virtual void SetSnapshotInterval(std::uint32_t ms) = 0;  // SnapshotTimer::setInterval rules
+    virtual void SetAlwaysOnTop() = 0;                       // only ever switched on
+    virtual void SetWindowTop(int top) = 0;
+    virtual void SetWindowLeft(int left) = 0;
 };
 
 // The longest interval the snapshot timer can hold, in seconds (its milliseconds must fit
@@ -65,4 +66,4 @@ bool IsStampSizeText(const QString& text);
 // snapshot interval, always-on-top and the window position to the window, in this order.
 // An interval that is not a number raises EConvertError after the folder, the base name and
 // the path label were set; everything after that keeps what it held.
-void Nacti(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window);
+void LoadMainSettings(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window);

@@ -21,8 +21,8 @@ void readJpegSize(const QString& imagePath, std::uint16_t& width, std::uint16_t&
 }
 }  // namespace
 
-void ZapisInfo(const QString& folderText, const QString& imagePath, const RuntimeSettings& rs,
-               InfoSource& src, const QLocale& locale) {
+void WriteInfoFile(const QString& folderText, const QString& imagePath, const RuntimeSettings& rs,
+                   InfoSource& src, const QLocale& locale) {
     TFileInfo facts;
     scGetFileInfo(imagePath, facts, locale);
     std::uint16_t width = 0, height = 0;  // stay 0 when the reader finds no frame header

@@ -33,5 +33,5 @@ class InfoSource {
 // position outside the device list (EListError); a failing write or rename (EInOutError).
 // The new file replaces the old one whole, by a rename: whatever fails, the previous info
 // file stays as it was and no temporary file is left, and a reader never sees a part.
-void ZapisInfo(const QString& folderText, const QString& imagePath, const RuntimeSettings& rs,
-               InfoSource& src, const QLocale& locale);
+void WriteInfoFile(const QString& folderText, const QString& imagePath, const RuntimeSettings& rs,
+                   InfoSource& src, const QLocale& locale);

@@ -68,8 +68,8 @@ std::optional<QString> saveImages(JpegEncoder& encoder, const RuntimeSettings& r
 
 QString NoPictureText() { return QStringLiteral("Kamera nedodává obraz"); }
 
-void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
-                   const QLocale& locale) {
+void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
+                  const QLocale& locale) {
     // The grab fills memory of the snapshot's own, outside the picture lock. A frame that was
     // saved already, or that a lost camera left behind, is no new picture: saving it would
     // put a new time on an old picture.

@@ -25,7 +25,7 @@ class SnapshotHost {
     virtual void SetInfoLabel(const QString& text) = 0;  // lInfo
     virtual void SetPathLabel(const QString& text) = 0;  // lPath
     virtual void PictureChanged() = 0;                   // repaint Image (the picture lock is free)
-    // The info writer (ZapisInfo of info_file.h with the window's settings and device list).
+    // The info writer (WriteInfoFile of info_file.h with the window's settings and device list).
     virtual void ZapisInfo(const QString& folderText, const QString& imagePath) = 0;
     // The screen's logical resolution, which sets the stamp's pixel size.
     virtual int StampDpi() const { return 96; }
@@ -61,5 +61,4 @@ QString NoPictureText();
 // EInOutError of a failing write, the info writer's errors) end the snapshot where they arise
 // and pass to the caller; a file that failed to be written stays as it was. An archive image
 // is never replaced: when its name is taken, "-2", "-3", ... follow the time.
-void SnapShotClick(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
-                   const QLocale& locale);
+void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host, const QLocale& locale);

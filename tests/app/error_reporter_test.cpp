@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "errors.h"
+#include "event_wait.h"
 
 TEST(ErrorReporter, AnExceptionEndsTheHandlerAndItsMessageIsReported) {
     ErrorReporter reporter;
@@ -59,10 +60,7 @@ TEST(ErrorReporter, TheBoxOpensLaterOneAtATimeAndNoneOnceUnattended) {
         reporter.Report(QStringLiteral("again"));  // a lasting failure at every tick
     });
     timer.start(10);
-    QElapsedTimer clock;
-    clock.start();
-    while (ticks < 5 && clock.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    WaitFor([&] { return ticks >= 5; });
     timer.stop();
     EXPECT_GE(ticks, 5);
     EXPECT_EQ(VisibleBoxes(), QList<QMessageBox*>{box});

@@ -16,26 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "capture_system.h"
+#include "event_wait.h"
 #include "error_reporter.h"
 #include "video_form.h"
-
-// Waits for a condition while the event loop runs; generous, for a loaded machine.
-inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-// Runs the event loop for a while (to show that something does NOT happen).
-inline void Pump(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // A program folder of its own with a settings file, a snapshot folder, and the main window
 // built on them; reported messages are recorded instead of shown.

@@ -56,6 +56,7 @@ TEST(RepeatedFailures, StartAndEndOnly) {
 // with a window every failure is reported.
 TEST(RepeatedFailures, TheReporterWithAndWithoutADisplay) {
     for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "with a window");
         ErrorReporter reporter;
         QStringList seen;
         reporter.SetSink([&](const QString& m) { seen << m; });

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include "event_wait.h"
+
 // SIGTERM, SIGINT and SIGHUP reach the event loop as a signal instead of ending the process.
 TEST(TerminationSignal, EachEndSignalArrivesInTheEventLoop) {
     TerminationSignal termination;
@@ -14,10 +16,8 @@ TEST(TerminationSignal, EachEndSignalArrivesInTheEventLoop) {
         const auto connection = QObject::connect(
             &termination, &TerminationSignal::terminationRequested, [&] { ++requests; });
         ASSERT_EQ(raise(sig), 0);
-        QElapsedTimer clock;
-        clock.start();
-        while (requests == 0 && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(WaitFor([&] { return requests > 0; }));
+        Pump(50);  // no second request follows
         EXPECT_EQ(requests, 1);
         QObject::disconnect(connection);
     }

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "form_fixture.h"
+#include "modal_driver.h"
 #include "setting_dialog.h"
 
 namespace {
@@ -30,16 +31,10 @@ class CameraForm : public FormTest {
     }
     // Closes the next modal dialog that opens, counting it.
     void CloseNextDialog(bool accept) {
-        auto* poll = new QTimer(form_.get());
-        poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, [this, poll, accept] {
-            auto* dialog = qobject_cast<TfrmSet*>(QApplication::activeModalWidget());
-            if (!dialog) return;
+        OnNextModal<TfrmSet>([this, accept](TfrmSet* dialog) {
             ++dialogsOpened_;
             accept ? dialog->accept() : dialog->reject();
-            poll->deleteLater();
         });
-        poll->start();
     }
     int dialogsOpened_ = 0;
 };
@@ -182,12 +177,14 @@ TEST_F(CameraForm, SystemCommandsAndTheReloadAfterTheDialog) {
     WriteStandardSettings(30);
     TVideoForm& form = Create();
     for (unsigned id : {101u, 100u | 0x10000u, 0x164u, 100u | 0x80000000u}) {
+        SCOPED_TRACE(id);
         CloseNextDialog(false);
         form.SysMenuCommand(id);
         Pump(100);
         EXPECT_EQ(dialogsOpened_, 0) << id;
     }
     for (bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "rejected");
         form.move(300, 310);
         form.Settings().SecondsLeft = 4;
         dialogsOpened_ = 0;
@@ -207,22 +204,14 @@ TEST_F(CameraForm, ContextMenuCarriesTheSettingsItem) {
     TVideoForm& form = Create();
     form.show();
     QStringList items;
-    QTimer::singleShot(0, [&] {
-        auto* poll = new QTimer(&form);
-        poll->setInterval(20);
-        QObject::connect(poll, &QTimer::timeout, [&, poll] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu) return;
-            poll->deleteLater();
-            for (QAction* a : menu->actions()) items << a->text();
-            for (QAction* a : menu->actions())
-                if (a->data().toUInt() == 100u) {
-                    menu->setActiveAction(a);
-                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                    QApplication::sendEvent(menu, &enter);
-                }
-        });
-        poll->start();
+    OnNextPopup<QMenu>([&](QMenu* menu) {
+        for (QAction* a : menu->actions()) items << a->text();
+        for (QAction* a : menu->actions())
+            if (a->data().toUInt() == 100u) {
+                menu->setActiveAction(a);
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(menu, &enter);
+            }
     });
     CloseNextDialog(false);
     form.move(300, 310);

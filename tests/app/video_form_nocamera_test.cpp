@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "form_fixture.h"
+#include "modal_driver.h"
 #include "texts_fit.h"
 
 using NoCameraForm = FormTest;
@@ -96,6 +97,7 @@ TEST_F(NoCameraForm, LabelTextsAreNeverCut) {
     EXPECT_EQ(Control("lInfo")->font().stretch(), int(QFont::Unstretched));
 
     for (int secondsLeft : {15, -99, 8}) {
+        SCOPED_TRACE(secondsLeft);
         form.Settings().SecondsLeft = secondsLeft;
         form.Timer2Timer();
         EXPECT_TRUE(fits("lInfoTimer")) << Text("lInfoTimer").toStdString();
@@ -128,20 +130,21 @@ TEST_F(NoCameraForm, KeyboardReachesEveryControl) {
         }
 
     bool menuShown = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            menuShown = menu->actions().size() > 0;
-            menu->close();
-        }
+    OnNextPopup<QMenu>([&](QMenu* menu) {
+        menuShown = !menu->actions().isEmpty();
+        menu->close();
     });
-    poll.start(20);
     QTest::keyClick(Control("CallBack"), Qt::Key_F10, Qt::ShiftModifier);
     ASSERT_TRUE(WaitFor([&] { return menuShown; }));
 
+    // Focus is shown only in the active window.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     auto* preview = Control("VideoWindow");
-    preview->clearFocus();
+    Control("SnapShot")->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return !preview->hasFocus(); }));
     const QImage unfocused = preview->grab().toImage();
     preview->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return preview->hasFocus(); }));
     EXPECT_NE(preview->grab().toImage(), unfocused);
 }

@@ -9,6 +9,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "event_wait.h"
+
 #include <functional>
 
 inline const QString kCamera1 = QStringLiteral("Zornik testovací kamera 1");
@@ -21,17 +23,6 @@ inline int IndexOf(const DeviceList& list, const QString& name) {
     for (int i = 0; i < list.Count(); ++i)
         if (list.DeviceFriendlyName(i) == name) return i;
     return -1;
-}
-
-// Waits for condition while the event loop runs; generous, since the machine may be loaded.
-inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 class CaptureTest : public ::testing::Test {

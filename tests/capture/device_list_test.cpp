@@ -18,6 +18,7 @@ TEST_F(DeviceListTest, ListsTheSyntheticCamerasAfterRealOnesInOrder) {
 TEST_F(DeviceListTest, IndexOutsideTheListRaisesForNamesAndGivesNoMoniker) {
     DeviceList list;
     for (int i : {-1, list.Count(), list.Count() + 5}) {
+        SCOPED_TRACE(i);
         try {
             list.DeviceFriendlyName(i);
             FAIL() << "no error for " << i;

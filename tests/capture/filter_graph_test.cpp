@@ -112,6 +112,7 @@ TEST_F(FilterGraphTest, StopGraphKeepsTheLastFrameUntilDeactivation) {
 
 TEST_F(FilterGraphTest, IndexOutsideTheListLeavesTheGraphActiveAndNotRunning) {
     for (int index : {list.Count(), -1}) {
+        SCOPED_TRACE(index);
         try {
             graph.StartPreview(&list, index);
             FAIL() << "no error for " << index;
@@ -142,6 +143,7 @@ TEST_F(FilterGraphTest, ACameraThatCannotRunRaisesThePlatformErrorAndAGoodOneSta
          "data stream error"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         AddSyntheticCamera({c.name, {{SyntheticFormat::Encoding::Yuy2, 320, 240}}, c.fault});
         list.RefreshDevices();
         const int index = IndexOf(list, c.name);

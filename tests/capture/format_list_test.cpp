@@ -81,6 +81,7 @@ TEST_F(FormatLineTest, NamesFormatsAsDirectShowDoes) {
          "Channels"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.caps);
         GstCapsPtr caps = GstCapsPtr::adopt(gst_caps_from_string(c.caps));
         ASSERT_TRUE(caps) << c.caps;
         EXPECT_EQ(FormatLine(gst_caps_get_structure(caps.get(), 0)).toStdString(), c.line);

@@ -4,13 +4,13 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include "event_wait.h"
+
 namespace {
 int ticksWithin(SnapshotTimer& t, int ms) {
     int ticks = 0;
     auto c = QObject::connect(&t, &SnapshotTimer::timeout, [&] { ++ticks; });
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Pump(ms);
     QObject::disconnect(c);
     return ticks;
 }
@@ -47,9 +47,7 @@ TEST(SnapshotTimer, DisabledStaysDisabledWhateverTheInterval) {
 TEST(SnapshotTimer, SameIntervalKeepsTheRhythmADifferentOneRestarts) {
     SnapshotTimer t;
     t.setInterval(600);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Pump(300);
     t.setInterval(600);  // no restart: the tick comes ~300 ms later
     EXPECT_EQ(ticksWithin(t, 500), 1);
     t.setInterval(601);  // restart: nothing for a full interval

@@ -87,6 +87,7 @@ TEST(CommandLine, HelpVersionAndWrongArguments) {
     };
     for (const Case& c : cases) {
         const std::string name = c.args.join(u' ').toStdString();
+        SCOPED_TRACE(name);
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* var : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})

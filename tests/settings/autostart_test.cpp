@@ -158,6 +158,7 @@ TEST(Autostart, EntryPathFollowsXdgConfigHome) {
     qputenv("XDG_CONFIG_HOME", "/somewhere/conf");
     EXPECT_EQ(AutostartEntryPath(), "/somewhere/conf/autostart/TZornik.desktop");
     for (const char* ignored : {"", "relative/conf"}) {
+        SCOPED_TRACE(ignored);
         qputenv("XDG_CONFIG_HOME", ignored);
         EXPECT_EQ(AutostartEntryPath(), QDir::homePath() + "/.config/autostart/TZornik.desktop");
     }

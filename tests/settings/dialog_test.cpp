@@ -167,6 +167,7 @@ TEST_F(CameraDialogTest, OkRefusesAnIntervalThatIsNoWholeNumberInRange) {
     }
     // The limits themselves are whole numbers in range.
     for (const char* good : {"0", "2147483"}) {
+        SCOPED_TRACE(good);
         auto dialog = Open();
         dialog->eInterval->setText(QString::fromUtf8(good));
         dialog->Button2Click();

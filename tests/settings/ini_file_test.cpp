@@ -74,6 +74,7 @@ TEST_F(IniFileTest, ReadsByTheProfileRules) {
         {"empty file", "", "A", "k", "<def>"},
     };
     for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
         put(c.text);
         const IniFile ini(path());
         EXPECT_EQ(ini.ReadString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
@@ -188,6 +189,7 @@ TEST_F(IniFileTest, AWriteChangesOnlyItsLine) {
          "[A]\r\nk=1  [B] x=2\r\n"},
     };
     for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
         QFile::remove(path());
         if (!c.before.isNull()) put(c.before);
         IniFile ini(path());
@@ -265,6 +267,7 @@ TEST_F(IniFileTest, ARefusedWriteRaisesAndChangesNothing) {
     const QString inFile = path(QStringLiteral("folder/Setting.ini"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Setting.ini")));
     for (const QString& target : {inFile, path()}) {
+        SCOPED_TRACE(target.toStdString());
         IniFile ini(target);
         try {
             ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));

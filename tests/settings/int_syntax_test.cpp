@@ -26,6 +26,7 @@ TEST(IntSyntax, AcceptsTheNumberForms) {
         {"  $7fffffff", 2147483647},
     };
     for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
         int value = -99;
         EXPECT_TRUE(TryStrToInt(QString::fromUtf8(text), value)) << text;
         EXPECT_EQ(value, expected) << text;
@@ -41,6 +42,7 @@ TEST(IntSyntax, RefusesEverythingElse) {
         "1.5", "1e3",  "00x10",      "$ 1",         "٣",
     };
     for (const char* text : cases) {
+        SCOPED_TRACE(text);
         int value = -99;
         EXPECT_FALSE(TryStrToInt(QString::fromUtf8(text), value)) << text;
         EXPECT_EQ(value, -99) << text;
@@ -49,6 +51,7 @@ TEST(IntSyntax, RefusesEverythingElse) {
 
 TEST(IntSyntax, StrictConversionNamesTheText) {
     for (const QString& text : {QString(), QStringLiteral("15s"), QStringLiteral(" 1 ")}) {
+        SCOPED_TRACE(text.toStdString());
         try {
             StrToInt(text);
             ADD_FAILURE() << "no error for '" << text.toStdString() << "'";

@@ -12,11 +12,11 @@ namespace {
 // Stands in for the main window: records what the load sets and drives a real timer.
 class WindowRecorder : public MainLoadTarget {
   public:
-    void setPathLabel(const QString& text) override { pathLabel = text; }
-    void setSnapshotInterval(std::uint32_t ms) override { timer.setInterval(ms); }
-    void setAlwaysOnTop() override { alwaysOnTop = true; }
-    void setWindowTop(int t) override { top = t; }
-    void setWindowLeft(int l) override { left = l; }
+    void SetPathLabel(const QString& text) override { pathLabel = text; }
+    void SetSnapshotInterval(std::uint32_t ms) override { timer.setInterval(ms); }
+    void SetAlwaysOnTop() override { alwaysOnTop = true; }
+    void SetWindowTop(int t) override { top = t; }
+    void SetWindowLeft(int l) override { left = l; }
 
     QString pathLabel = QStringLiteral("<unset>");
     SnapshotTimer timer;
@@ -57,7 +57,7 @@ class MainLoad : public ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
-    void load() { Nacti(iniPath(), rs, window); }
+    void load() { LoadMainSettings(iniPath(), rs, window); }
 
     QTemporaryDir dir;
     RuntimeSettings rs;
@@ -138,6 +138,7 @@ TEST_F(MainLoad, UnreadableValuesGiveTheirDefaults) {
 
 TEST_F(MainLoad, ABadIntervalStopsTheLoadAfterThePathLabel) {
     for (const char* interval : {"", "abc", "15s", "15 "}) {
+        SCOPED_TRACE(interval);
         put(QByteArray("[SNIMKY]\r\nCesta=/new\r\nJmeno=novy\r\nInterval=\"") + interval +
             "\"\r\nJedenSnimek=0\r\nSerieSnimku=1\r\n[APP]\r\nVzdyNaVrchu=1\r\n"
             "windows_top=1\r\nwindows_left=2\r\n[KAMERA]\r\nIndex=3\r\n");
@@ -145,7 +146,7 @@ TEST_F(MainLoad, ABadIntervalStopsTheLoadAfterThePathLabel) {
         rs = before;
         WindowRecorder fresh;
         try {
-            Nacti(iniPath(), rs, fresh);
+            LoadMainSettings(iniPath(), rs, fresh);
             ADD_FAILURE() << "no error for '" << interval << "'";
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.message(),
@@ -184,6 +185,7 @@ TEST_F(MainLoad, IntervalsOutsideTheTimersRangeNeverMakeItRace) {
         {"$10", 16000, 16, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         put(QByteArray("[SNIMKY]\r\nInterval=") + c.text + "\r\n");
         load();
         EXPECT_EQ(window.timer.interval(), c.ms) << c.text;

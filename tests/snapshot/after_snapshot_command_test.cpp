@@ -8,6 +8,7 @@
 
 #include "after_snapshot_command.h"
 #include "command_words.h"
+#include "event_wait.h"
 #include "script_files.h"
 
 namespace {
@@ -41,18 +42,6 @@ TEST(CommandWords, PathsReplaceWholeAndAreNeverSplit) {
         ExpandCommandWords({"curl", "-F", "file=@%f", "%i", "100%%", "%x", "%"}, image,
                            "/tmp/a b/zornik.xml"),
         (QStringList{"curl", "-F", "file=@" + image, "/tmp/a b/zornik.xml", "100%", "%x", "%"}));
-}
-
-// Waits, running the event loop, until the condition holds (generous; ends at once).
-bool WaitFor(const std::function<bool()>& condition, int ms = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 class HookRun : public ::testing::Test {

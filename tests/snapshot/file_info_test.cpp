@@ -43,6 +43,7 @@ TEST_F(FileInfoTest, FactsOfANormalFile) {
 
 TEST_F(FileInfoTest, BlankNamesLeaveTheRecordAsItWas) {
     for (const QString name : {"", "   ", " \t\r\n "}) {
+        SCOPED_TRACE(name.toStdString());
         TFileInfo info;
         info.Size = 7;
         info.DisplayName = "keep";
@@ -55,6 +56,7 @@ TEST_F(FileInfoTest, BlankNamesLeaveTheRecordAsItWas) {
 TEST_F(FileInfoTest, DirectoriesAndMissingFilesAreNotFound) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("adresar"));
     for (const QString& name : {dir.path() + "/adresar", dir.path() + "/chybi.jpg"}) {
+        SCOPED_TRACE(name.toStdString());
         TFileInfo info;
         scGetFileInfo(name, info);
         EXPECT_EQ(info.Size, 0) << name.toStdString();

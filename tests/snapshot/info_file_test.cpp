@@ -26,7 +26,7 @@ class InfoFileTest : public ::testing::Test {
     }
     QString infoPath() const { return dir.path() + "/zornik.xml"; }
     void write(const QString& imagePath) {
-        ZapisInfo(dir.path() + '/', imagePath, w.rs, w, w.locale);
+        WriteInfoFile(dir.path() + '/', imagePath, w.rs, w, w.locale);
     }
 
     QTemporaryDir dir;
@@ -77,7 +77,7 @@ TEST_F(InfoFileTest, EmptyFolderTextWritesIntoTheCurrentFolder) {
     const QString image = saveImage(16, 8);
     const QString old = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    ZapisInfo(QString(), image, w.rs, w, w.locale);
+    WriteInfoFile(QString(), image, w.rs, w, w.locale);
     QDir::setCurrent(old);
     EXPECT_TRUE(QFile::exists(infoPath()));
 }
@@ -104,7 +104,7 @@ TEST_F(InfoFileTest, FailuresLeaveThePreviousInfoFileWhole) {
     const QString gone = dir.path() + "\\pryc.jpg";
     expectError([&] { write(gone); }, "Cannot open file " + gone);
     // The info file's folder is missing.
-    expectError([&] { ZapisInfo(dir.path() + "/chybi/", image, w.rs, w, w.locale); },
+    expectError([&] { WriteInfoFile(dir.path() + "/chybi/", image, w.rs, w, w.locale); },
                 "Invalid filename");
     // The camera position is outside the list.
     w.rs.CameraIndex = 2;

@@ -179,6 +179,7 @@ TEST_F(JpegSize, AFileThatCannotBeOpenedRaisesAndLeavesTheResults) {
     std::uint16_t h = kUntouchedHeight;
     const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
     for (const QString& path : {missing, dir.path(), QString()}) {
+        SCOPED_TRACE(path.toStdString());
         try {
             GetJPGSize(path, w, h);
             ADD_FAILURE() << "no error for " << path.toStdString();

@@ -20,6 +20,7 @@ TEST(TimeTexts, StampAndArchiveForms) {
         {QDateTime(QDate(999, 1, 2), QTime(23, 5, 6)), "2.1.0999 23:05:06", "09990102230506"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.stamp);
         EXPECT_EQ(FormatStampTime(c.t, czech), c.stamp);
         EXPECT_EQ(FormatStampTime(c.t, english), c.stamp);  // 24-hour, dots, whatever the locale
         EXPECT_EQ(FormatArchiveTime(c.t), c.archive);
@@ -48,6 +49,7 @@ TEST(ImageNames, JoinedAsTheyStand) {
          "C:\\snimky\\\\ a b -20080314175934.jpg", "C:\\snimky\\/"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.single);
         EXPECT_EQ(SingleImageName(c.folder, c.base), c.single);
         EXPECT_EQ(ArchiveImageName(c.folder, c.base, t), c.archive);
         EXPECT_EQ(InfoFolderText(c.folder), c.infoFolder);

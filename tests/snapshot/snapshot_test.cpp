@@ -23,7 +23,7 @@ class SnapshotTest : public ::testing::Test {
         w.frame = PatternBitmap(160, 120);
         w.frameReady = true;
     }
-    void snap() { SnapShotClick(picture, w.rs, w, w.locale); }
+    void snap() { TakeSnapshot(picture, w.rs, w, w.locale); }
     QString file(const QString& name) const { return dir.path() + '/' + name; }
     // The frame with the stamp drawn on it, as the files must hold it.
     Bitmap stamped(Bitmap frame, const QString& text = "14.3.2008 17:59:34") const {
@@ -189,7 +189,7 @@ TEST_F(SnapshotTest, NoNewFrameSavesNothingAndTheNextNewFrameIsSaved) {
         SCOPED_TRACE(c.what);
         TestWindow t;
         Picture pic;
-        auto snapNow = [&] { SnapShotClick(pic, t.rs, t, t.locale); };
+        auto snapNow = [&] { TakeSnapshot(pic, t.rs, t, t.locale); };
         t.rs.Folder = dir.path();
         t.rs.BaseName = "obrazek";
         t.rs.SingleImage = true;

@@ -64,7 +64,7 @@ class TestWindow : public SnapshotHost, public InfoSource {
         ++infoCalls;
         infoFolderText = folderText;
         infoImagePath = imagePath;
-        ::ZapisInfo(folderText, imagePath, rs, *this, locale);
+        WriteInfoFile(folderText, imagePath, rs, *this, locale);
     }
     QString CameraName(int index) override {
         if (index < 0 || index >= cameras.size()) throw EListError(index);
