@@ -1,6 +1,7 @@
 #include "synthetic_source.h"
 
 #include "gst_handle.h"
+#include "tsan_annotations.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/base/gstpushsrc.h>
@@ -112,8 +113,11 @@ class JpegCycle {
     GstElement* sink_ = nullptr;  // owned by encoder_
 };
 
-// What one source streams, set when the pipeline settles its format.
+// What one source streams, set when the pipeline settles its format. GStreamer calls the
+// source on its streaming thread and, for caps queries and the stop, on the thread that
+// changes the pipeline's state; the mutex orders those calls where ThreadSanitizer can see it.
 struct SourceState {
+    std::mutex mutex;
     GstCapsPtr offered;
     std::shared_ptr<JpegCycle> cycle;  // JPEG
     GstElementPtr painter;             // raw
@@ -149,12 +153,16 @@ G_DEFINE_TYPE(ZornikSyntheticSrc, zornik_synthetic_src, GST_TYPE_PUSH_SRC)
 static GstStaticPadTemplate srcTemplate = GST_STATIC_PAD_TEMPLATE(
     "src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS("image/jpeg; video/x-raw"));
 
+// The source is built on one thread and called on GStreamer's (pooled) streaming threads, which
+// start through futexes that ThreadSanitizer cannot see; the annotation states that order.
 static SourceState& stateOf(gpointer src) {
+    AnnotateReceive(src);  // paired with zornik_synthetic_src_init()
     return reinterpret_cast<ZornikSyntheticSrc*>(src)->state;
 }
 
 static GstCaps* zornik_synthetic_src_get_caps(GstBaseSrc* src, GstCaps* filter) {
     SourceState& st = stateOf(src);
+    std::lock_guard lock(st.mutex);
     GstCaps* caps = st.offered ? gst_caps_ref(st.offered.get())
                                : gst_pad_get_pad_template_caps(GST_BASE_SRC_PAD(src));
     if (!filter) return caps;
@@ -165,6 +173,7 @@ static GstCaps* zornik_synthetic_src_get_caps(GstBaseSrc* src, GstCaps* filter) 
 
 static gboolean zornik_synthetic_src_set_caps(GstBaseSrc* src, GstCaps* caps) {
     SourceState& st = stateOf(src);
+    std::lock_guard lock(st.mutex);
     const GstStructure* s = gst_caps_get_structure(caps, 0);
     int width = 0, height = 0, fpsN = 30, fpsD = 1;
     if (!gst_structure_get_int(s, "width", &width) || !gst_structure_get_int(s, "height", &height))
@@ -186,6 +195,7 @@ static gboolean zornik_synthetic_src_set_caps(GstBaseSrc* src, GstCaps* caps) {
 
 static GstFlowReturn zornik_synthetic_src_create(GstPushSrc* push, GstBuffer** out) {
     SourceState& st = stateOf(push);
+    std::lock_guard lock(st.mutex);
     GstBufferPtr frame;
     if (st.cycle)
         frame = st.cycle->Frame(st.frames % st.cycle->Length());
@@ -212,6 +222,7 @@ static GstFlowReturn zornik_synthetic_src_create(GstPushSrc* push, GstBuffer** o
     GST_BUFFER_DURATION(buffer) = st.frameDuration;
     GST_BUFFER_OFFSET(buffer) = st.frames;
     ++st.frames;
+    AnnotateHandOff(buffer);  // read downstream, on other threads too
     *out = buffer;
     return GST_FLOW_OK;
 }
@@ -226,7 +237,9 @@ static void zornik_synthetic_src_get_times(GstBaseSrc*, GstBuffer* buffer, GstCl
 }
 
 static gboolean zornik_synthetic_src_stop(GstBaseSrc* src) {
-    stateOf(src).Reset();
+    SourceState& st = stateOf(src);
+    std::lock_guard lock(st.mutex);
+    st.Reset();
     return TRUE;
 }
 
@@ -251,6 +264,7 @@ static void zornik_synthetic_src_class_init(ZornikSyntheticSrcClass* klass) {
 
 static void zornik_synthetic_src_init(ZornikSyntheticSrc* self) {
     new (&self->state) SourceState();
+    AnnotateHandOff(self);
     gst_base_src_set_live(GST_BASE_SRC(self), TRUE);
     gst_base_src_set_format(GST_BASE_SRC(self), GST_FORMAT_TIME);
 }
@@ -265,6 +279,7 @@ std::size_t SyntheticCycleLength(int fpsN, int fpsD) {
 GstElement* MakeSyntheticSource(const GstCaps* offered, const gchar* name) {
     auto* src = static_cast<ZornikSyntheticSrc*>(
         g_object_new(zornik_synthetic_src_get_type(), "name", name, nullptr));
+    std::lock_guard lock(src->state.mutex);
     if (offered) src->state.offered = GstCapsPtr::share(const_cast<GstCaps*>(offered));
     return GST_ELEMENT(src);
 }

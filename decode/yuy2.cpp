@@ -30,17 +30,31 @@ Factors factorsFor(const YuvColours& c) {
 
 inline std::uint8_t clamp8(int v) { return static_cast<std::uint8_t>(std::clamp(v >> 16, 0, 255)); }
 
-inline void toBgr(const Factors& f, int y, int u, int v, std::uint8_t* out) {
-    const int yy = (y - f.y0) * f.ky + (1 << 15);  // rounds the shift
-    out[0] = clamp8(yy + f.bu * u);
-    out[1] = clamp8(yy - f.gu * u - f.gv * v);
-    out[2] = clamp8(yy + f.rv * v);
+// The factors applied to every possible byte once, so that a pixel costs lookups and adds.
+struct Tables {
+    int y[256], bu[256], gu[256], gv[256], rv[256];
+    explicit Tables(const Factors& f) {
+        for (int i = 0; i < 256; ++i) {
+            y[i] = (i - f.y0) * f.ky + (1 << 15);  // rounds the shift
+            bu[i] = f.bu * (i - 128);
+            gu[i] = f.gu * (i - 128);
+            gv[i] = f.gv * (i - 128);
+            rv[i] = f.rv * (i - 128);
+        }
+    }
+};
+
+inline void toBgr(const Tables& t, int y, int u, int v, std::uint8_t* out) {
+    const int yy = t.y[y];
+    out[0] = clamp8(yy + t.bu[u]);
+    out[1] = clamp8(yy - t.gu[u] - t.gv[v]);
+    out[2] = clamp8(yy + t.rv[v]);
 }
 
 // Pixel x of a row: its own Y and the U, V of its pair.
-inline void pixel(const Factors& f, const std::uint8_t* row, int x, std::uint8_t* out) {
+inline void pixel(const Tables& t, const std::uint8_t* row, int x, std::uint8_t* out) {
     const std::uint8_t* pair = row + (x & ~1) * 2;
-    toBgr(f, pair[(x & 1) * 2], pair[1] - 128, pair[3] - 128, out);
+    toBgr(t, pair[(x & 1) * 2], pair[1], pair[3], out);
 }
 
 int reducedStep(int width, int height, int minWidth, int minHeight) {
@@ -60,19 +74,17 @@ bool Yuy2Frame::Complete() const {
 
 bool Yuy2ToBgr(const Yuy2Frame& frame, const YuvColours& colours, Bitmap& out) {
     if (!frame.Complete()) return false;
-    const Factors f = factorsFor(colours);
+    const Tables t(factorsFor(colours));
     out.resize(frame.width, frame.height);
     for (int y = 0; y < frame.height; ++y) {
         const std::uint8_t* src = frame.data + static_cast<std::size_t>(y) * frame.stride;
         std::uint8_t* dst = out.row(y);
         int x = 0;
         for (; x + 1 < frame.width; x += 2, src += 4, dst += 6) {
-            const int u = src[1] - 128;
-            const int v = src[3] - 128;
-            toBgr(f, src[0], u, v, dst);
-            toBgr(f, src[2], u, v, dst + 3);
+            toBgr(t, src[0], src[1], src[3], dst);
+            toBgr(t, src[2], src[1], src[3], dst + 3);
         }
-        if (x < frame.width) toBgr(f, src[0], src[1] - 128, src[3] - 128, dst);
+        if (x < frame.width) toBgr(t, src[0], src[1], src[3], dst);
     }
     return true;
 }
@@ -81,12 +93,12 @@ bool Yuy2ToBgrReduced(const Yuy2Frame& frame, const YuvColours& colours, int min
                       int minHeight, Bitmap& out) {
     if (!frame.Complete()) return false;
     const int step = reducedStep(frame.width, frame.height, minWidth, minHeight);
-    const Factors f = factorsFor(colours);
+    const Tables t(factorsFor(colours));
     out.resize(frame.width / step, frame.height / step);
     for (int y = 0; y < out.height; ++y) {
         const std::uint8_t* src = frame.data + static_cast<std::size_t>(y) * step * frame.stride;
         std::uint8_t* dst = out.row(y);
-        for (int x = 0; x < out.width; ++x) pixel(f, src, x * step, dst + 3 * x);
+        for (int x = 0; x < out.width; ++x) pixel(t, src, x * step, dst + 3 * x);
     }
     return true;
 }

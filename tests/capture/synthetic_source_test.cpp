@@ -2,6 +2,7 @@
 
 #include "gst_handle.h"
 #include "jpeg_decoder.h"
+#include "tsan_annotations.h"
 
 #include <gst/app/gstappsink.h>
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ Stream StreamFrames(const char* offered, const char* streamed, std::size_t n) {
             GstSamplePtr::adopt(gst_app_sink_try_pull_sample(GST_APP_SINK(sink), 20 * GST_SECOND));
         if (!sample) break;
         GstBuffer* buffer = gst_sample_get_buffer(sample.get());
+        AnnotateReceive(buffer);  // paired with the source's hand-off
         GstMapInfo map;
         if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) break;
         result.frames.emplace_back(reinterpret_cast<const char*>(map.data), map.size);
