@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -140,8 +141,12 @@ void TVideoForm::SnapShotClick() {
 }
 
 void TVideoForm::btnOnClick() {
+    // Once the camera runs, the timed snapshots run too, even when the first snapshot fails
+    // (a missing folder, say): that failure is reported and the next tick tries again.
+    const auto enableTimer = qScopeGuard([this] {
+        if (filterGraph_.Running()) timer1_->setEnabled(true);
+    });
     StartCamera();
-    timer1_->setEnabled(true);
 }
 
 void TVideoForm::btnOffClick() {
