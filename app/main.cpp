@@ -11,6 +11,7 @@
 #include "log_categories.h"
 #include "settings_path.h"
 #include "termination_signal.h"
+#include "translations.h"
 #include "video_form.h"
 
 namespace {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
             QStringLiteral("%{time yyyy-MM-ddThh:mm:ss.zzz} %{category}: %{message}"));
 
     QApplication app(argc, argv);
+    InstallTranslations(app);
     // No display name: the platform would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Zornik"));
     QApplication::setApplicationVersion(QStringLiteral(ZORNIK_VERSION));

@@ -1,6 +1,7 @@
 #include "system_menu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 SysAction DefaultSysAction(unsigned commandId) {
@@ -20,17 +21,18 @@ SysAction DefaultSysAction(unsigned commandId) {
 
 std::vector<SysMenuItem> SystemMenuItems(bool minimized, bool withSettingsItem) {
     std::vector<SysMenuItem> items = {
-        {ScRestore, QStringLiteral("Obnovit"), minimized},
-        {ScMove, QStringLiteral("Přesunout"), !minimized},
-        {ScSize, QStringLiteral("Velikost"), false},
-        {ScMinimize, QStringLiteral("Minimalizovat"), !minimized},
-        {ScMaximize, QStringLiteral("Maximalizovat"), false},
+        {ScRestore, QCoreApplication::translate("SystemMenu", "Obnovit"), minimized},
+        {ScMove, QCoreApplication::translate("SystemMenu", "Přesunout"), !minimized},
+        {ScSize, QCoreApplication::translate("SystemMenu", "Velikost"), false},
+        {ScMinimize, QCoreApplication::translate("SystemMenu", "Minimalizovat"), !minimized},
+        {ScMaximize, QCoreApplication::translate("SystemMenu", "Maximalizovat"), false},
         {0, QString(), true},
-        {ScClose, QStringLiteral("Zavřít\tAlt+F4"), true},
+        {ScClose, QCoreApplication::translate("SystemMenu", "Zavřít\tAlt+F4"), true},
     };
     if (withSettingsItem) {
         items.push_back({0, QString(), true});
-        items.push_back({SettingsMenuId, QStringLiteral("Nastaveni"), true});
+        items.push_back(
+            {SettingsMenuId, QCoreApplication::translate("SystemMenu", "Nastaveni"), true});
     }
     return items;
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -117,7 +118,7 @@ void TVideoForm::OffCamera() {
     cameraWatch_.Stop();
     filterGraph_.StopPreview();
     ui_->VideoWindow->update();
-    SetInfoLabel(QStringLiteral("Kamera je vypnuta"));
+    SetInfoLabel(tr("Kamera je vypnuta"));
     ui_->btnOff->setEnabled(false);
     ui_->btnOn->setEnabled(true);
     ui_->SnapShot->setEnabled(false);
@@ -140,8 +141,12 @@ void TVideoForm::SnapShotClick() {
 }
 
 void TVideoForm::btnOnClick() {
+    // Once the camera runs, the timed snapshots run too, even when the first snapshot fails
+    // (a missing folder, say): that failure is reported and the next tick tries again.
+    const auto enableTimer = qScopeGuard([this] {
+        if (filterGraph_.Running()) timer1_->setEnabled(true);
+    });
     StartCamera();
-    timer1_->setEnabled(true);
 }
 
 void TVideoForm::btnOffClick() {

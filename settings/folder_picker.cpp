@@ -11,6 +11,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+QString CreateFolderQuestion() {
+    return FolderPicker::tr("Zadaná složka neexistuje. Vytvořit ji?");
+}
+
 QString AcceptFolder(const QString& typed, const QString& baseDir,
                      const std::function<bool()>& confirmCreate, QString* error) {
     if (error) error->clear();
@@ -33,7 +37,7 @@ FolderPicker::FolderPicker(QWidget* parent)
       tree_(new QTreeView(this)),
       edit_(new QLineEdit(this)),
       startDir_(QDir::currentPath()) {
-    setWindowTitle(QStringLiteral("Select Directory"));
+    setWindowTitle(tr("Vybrat složku"));
     resize(420, 380);
 
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
@@ -66,9 +70,9 @@ void FolderPicker::accept() {
     const QString folder = AcceptFolder(
         edit_->text(), startDir_,
         [this] {
-            return QMessageBox::question(
-                       this, QStringLiteral("Confirm"), QString::fromLatin1(kCreateFolderQuestion),
-                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+            return QMessageBox::question(this, tr("Potvrzení"), CreateFolderQuestion(),
+                                         QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::Yes) == QMessageBox::Yes;
         },
         &error);
     if (!error.isEmpty()) QMessageBox::critical(this, windowTitle(), error);

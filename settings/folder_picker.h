@@ -9,9 +9,8 @@ class QFileSystemModel;
 class QLineEdit;
 class QTreeView;
 
-// The question asked before a folder that does not exist is created.
-inline constexpr const char* kCreateFolderQuestion =
-    "The specified directory does not exist. Create it?";
+// The question asked before a folder that does not exist is created, in the user's language.
+QString CreateFolderQuestion();
 
 // What OK in the picker does with the path in its edit box. An existing folder is accepted. A
 // missing one is accepted only when `confirmCreate` says yes, and is then created with every

@@ -90,6 +90,23 @@ TEST_F(CameraForm, TheFourStatesAndTheirButtons) {
     EXPECT_EQ(form.Settings().SecondsLeft, 30);
 }
 
+// A first snapshot that fails as the camera is switched on (the folder is gone) must not
+// leave the timed snapshots off: the next tick writes once the folder is back.
+TEST_F(CameraForm, AFailedFirstSnapshotKeepsTheTimedSnapshots) {
+    WriteStandardSettings(1);
+    TVideoForm& form = Create();
+    Control<QPushButton>("btnOff")->click();
+    ASSERT_FALSE(form.Timer1().isActive());
+    ASSERT_TRUE(QDir(SnapshotDir()).removeRecursively());
+
+    Control<QPushButton>("btnOn")->click();
+    EXPECT_EQ(messages_.size(), 1) << messages_.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(form.Timer1().isActive());
+
+    ASSERT_TRUE(QDir().mkpath(SnapshotDir()));
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(SnapshotDir() + "/obrazek.jpg"); }));
+}
+
 TEST_F(CameraForm, CountdownGoesBelowZeroWithTheCameraOff) {
     WriteStandardSettings(2);
     TVideoForm& form = Create();

@@ -1,0 +1,81 @@
+// The user interface in the system's language: Czech by default with its plural forms,
+// English for any other language that is set.
+#include <QTranslator>
+
+#include "countdown.h"
+#include "form_fixture.h"
+#include "setting_dialog.h"
+#include "system_menu.h"
+#include "texts_fit.h"
+#include "translations.h"
+
+namespace {
+// Installs the program's translations for the locale for as long as it lives.
+class Language {
+  public:
+    explicit Language(const char* locale) {
+        InstallTranslations(*QCoreApplication::instance(), QLocale(QString::fromLatin1(locale)));
+    }
+    ~Language() {
+        for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
+};
+}  // namespace
+
+TEST(Translations, EnglishForEveryLanguageButCzech) {
+    for (const char* name : {"en_US", "de_DE", "fr_FR", "en_GB"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(UseEnglish(QLocale(QString::fromLatin1(name))));
+    }
+    for (const char* name : {"cs_CZ", "cs", "C", "POSIX"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(UseEnglish(QLocale(QString::fromLatin1(name))));
+    }
+}
+
+// "Další snímek za 1 sekundu / 2 sekundy / 5 sekund"; below zero the form of today.
+TEST(Translations, CzechCountdownDeclinesTheUnit) {
+    Language czech("cs_CZ");
+    const struct {
+        int seconds;
+        const char* text;
+    } cases[] = {{1, "1 sekundu"},  {2, "2 sekundy"},  {4, "4 sekundy"},
+                 {5, "5 sekund"},   {0, "0 sekund"},   {30, "30 sekund"},
+                 {-1, "-1 sekund"}, {-3, "-3 sekund"}, {22, "22 sekund"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(CountdownText(c.seconds), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(Translations, EnglishCountdownAndMenu) {
+    Language english("en_US");
+    EXPECT_EQ(CountdownText(1), QStringLiteral("1 second"));
+    EXPECT_EQ(CountdownText(15), QStringLiteral("15 seconds"));
+    EXPECT_EQ(SystemMenuItems(false, true).back().text, QStringLiteral("Settings"));
+}
+
+using TranslatedForm = FormTest;
+
+// With English both windows speak it, keep their geometry and show every text whole.
+TEST_F(TranslatedForm, EnglishWindowsFitTheirTexts) {
+    const QString iniFile = ProgramDir() + QStringLiteral("/setting.ini");
+    const QSize czechDialog = TfrmSet(nullptr, iniFile).size();
+    Language english("de_DE");
+    WriteStandardSettings(3600);
+    TVideoForm& form = Create();
+    EXPECT_EQ(Control<QPushButton>("SnapShot")->text(), QStringLiteral("Take Snapshot"));
+    EXPECT_EQ(Control("SnapShot")->geometry(), QRect(120, 296, 97, 33));
+    EXPECT_EQ(form.size(), QSize(329, 369));
+    ExpectTextsFit(&form);
+
+    TfrmSet dialog(nullptr, iniFile);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Zornik - Settings"));
+    EXPECT_EQ(dialog.Button1->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(dialog.size(), czechDialog);
+    dialog.show();
+    ExpectTextsFit(&dialog);
+}
