@@ -81,9 +81,9 @@ TEST_P(ErrorBox, ABadIntervalLeavesTheMenuAndOkKeepsAnUnlistedCamera) {
     const QString dialog = QStringLiteral("Zornik - Nastavení");
     ASSERT_TRUE(XDisplay::WaitFor([&] { return x_->Windows(main).size() == 2; }))
         << run.Errors().toStdString();
-    EXPECT_TRUE(run.WaitFor(
-        [&] { return run.Errors().contains(QStringLiteral("'abc' is not a valid integer value")); },
-        10000));
+    EXPECT_TRUE(run.WaitFor([&] {
+        return run.Errors().contains(QStringLiteral("'abc' is not a valid integer value"));
+    }));
     Screenshot("bad-interval");
 
     // The box takes the keyboard; once answered, the menu of the window opens the dialog.
@@ -106,8 +106,7 @@ TEST_P(ErrorBox, ABadIntervalLeavesTheMenuAndOkKeepsAnUnlistedCamera) {
     ASSERT_TRUE(XDisplay::WaitFor([&] { return x_->Windows(main).size() == 2; }));
     Screenshot("interval-refused");
     EXPECT_TRUE(run.WaitFor(
-        [&] { return run.Errors().contains(QStringLiteral("Interval musí být celé číslo")); },
-        10000));
+        [&] { return run.Errors().contains(QStringLiteral("Interval musí být celé číslo")); }));
     EXPECT_EQ(x_->Windows(dialog).size(), 1u);
     EXPECT_TRUE(run.ReadSettings().contains(QStringLiteral("Interval=abc")));
     ASSERT_TRUE(x_->Do({"key", "Return"}));
