@@ -1,4 +1,4 @@
-#include "error_reporter.h"
+#include "app/error_reporter.h"
 
 #include <QApplication>
 #include <QDateTime>

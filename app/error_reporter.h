@@ -8,7 +8,7 @@
 #include <functional>
 #include <utility>
 
-#include "repeated_failure.h"
+#include "app/repeated_failure.h"
 
 class QMessageBox;
 

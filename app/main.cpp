@@ -4,15 +4,15 @@
 #include <memory>
 #include <unistd.h>
 
-#include "capture_system.h"
-#include "command_line.h"
-#include "display_check.h"
-#include "error_reporter.h"
-#include "log_categories.h"
-#include "settings_path.h"
-#include "termination_signal.h"
-#include "translations.h"
-#include "video_form.h"
+#include "capture/capture_system.h"
+#include "app/command_line.h"
+#include "app/display_check.h"
+#include "app/error_reporter.h"
+#include "common/log_categories.h"
+#include "settings/settings_path.h"
+#include "app/termination_signal.h"
+#include "app/translations.h"
+#include "app/video_form.h"
 
 namespace {
 // Once the end is asked for, nothing may keep the program alive for long: should closing hang

@@ -1,4 +1,4 @@
-#include "picture_view.h"
+#include "app/picture_view.h"
 
 #include <QImage>
 #include <QPainter>

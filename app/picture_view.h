@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <mutex>
 
-#include "bitmap.h"
+#include "common/bitmap.h"
 
 // The window's picture control: paints the shared bitmap stretched to the control, under the
 // picture lock, so a frame written from the streaming thread is never painted half-copied.

@@ -1,4 +1,4 @@
-#include "preview_view.h"
+#include "app/preview_view.h"
 
 #include <QPainter>
 

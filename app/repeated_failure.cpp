@@ -1,4 +1,4 @@
-#include "repeated_failure.h"
+#include "app/repeated_failure.h"
 
 bool RepeatedFailures::Failed(const QString& message) {
     for (Condition& c : on_) {

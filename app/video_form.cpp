@@ -1,4 +1,4 @@
-#include "video_form.h"
+#include "app/video_form.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,18 +15,18 @@
 #include <QWindow>
 #include <exception>
 
-#include "countdown.h"
-#include "errors.h"
-#include "image_names.h"
-#include "leftovers.h"
-#include "replacing_file.h"
-#include "ini_file.h"
-#include "setting_keys.h"
-#include "label_fit.h"
-#include "picture_view.h"
-#include "preview_view.h"
-#include "setting_dialog.h"
-#include "system_menu.h"
+#include "app/countdown.h"
+#include "common/errors.h"
+#include "snapshot/image_names.h"
+#include "common/leftovers.h"
+#include "snapshot/replacing_file.h"
+#include "settings/ini_file.h"
+#include "settings/setting_keys.h"
+#include "settings/label_fit.h"
+#include "app/picture_view.h"
+#include "app/preview_view.h"
+#include "settings/setting_dialog.h"
+#include "app/system_menu.h"
 #include "ui_video_form.h"
 
 TVideoForm::TVideoForm(ErrorReporter& reporter, QString iniFile, QWidget* parent)

@@ -7,16 +7,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "camera_watch.h"
-#include "device_list.h"
-#include "error_reporter.h"
-#include "filter_graph.h"
-#include "folder_lock.h"
-#include "info_file.h"
-#include "picture.h"
-#include "runtime_settings.h"
-#include "snapshot.h"
-#include "snapshot_timer.h"
+#include "capture/camera_watch.h"
+#include "capture/device_list.h"
+#include "app/error_reporter.h"
+#include "capture/filter_graph.h"
+#include "snapshot/folder_lock.h"
+#include "snapshot/info_file.h"
+#include "snapshot/picture.h"
+#include "settings/runtime_settings.h"
+#include "snapshot/snapshot.h"
+#include "common/snapshot_timer.h"
 
 class QTimer;
 

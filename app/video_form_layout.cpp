@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "countdown.h"
-#include "label_fit.h"
-#include "picture_view.h"
-#include "preview_view.h"
+#include "app/countdown.h"
+#include "settings/label_fit.h"
+#include "app/picture_view.h"
+#include "app/preview_view.h"
 #include "ui_video_form.h"
-#include "video_form.h"
+#include "app/video_form.h"
 
 void TVideoForm::BuildControls() {
     ui_->setupUi(this);

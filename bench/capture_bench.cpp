@@ -34,10 +34,10 @@
 #include <memory>
 #include <vector>
 
-#include "capture_system.h"
-#include "device_list.h"
-#include "error_reporter.h"
-#include "video_form.h"
+#include "capture/capture_system.h"
+#include "capture/device_list.h"
+#include "app/error_reporter.h"
+#include "app/video_form.h"
 
 // Every allocation of the process, counted on its way to the C library.
 extern "C" void* __libc_malloc(std::size_t);

@@ -36,14 +36,14 @@
 #include <random>
 #include <string>
 
-#include "errors.h"
-#include "image_names.h"
-#include "info_file.h"
-#include "jpeg_compress.h"
-#include "jpeg_decoder.h"
-#include "jpeg_encoder.h"
-#include "snapshot.h"
-#include "time_text.h"
+#include "common/errors.h"
+#include "snapshot/image_names.h"
+#include "snapshot/info_file.h"
+#include "snapshot/jpeg_compress.h"
+#include "decode/jpeg_decoder.h"
+#include "snapshot/jpeg_encoder.h"
+#include "snapshot/snapshot.h"
+#include "snapshot/time_text.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "camera_watch.h"
+#include "capture/camera_watch.h"
 
-#include "device_list.h"
-#include "errors.h"
-#include "filter_graph.h"
-#include "tsan_annotations.h"
+#include "capture/device_list.h"
+#include "common/errors.h"
+#include "capture/filter_graph.h"
+#include "capture/tsan_annotations.h"
 
 #include <QSocketNotifier>
 

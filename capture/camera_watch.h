@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bitmap.h"
-#include "frame_stamp.h"
-#include "gst_handle.h"
+#include "common/bitmap.h"
+#include "capture/frame_stamp.h"
+#include "capture/gst_handle.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "capture_system.h"
+#include "capture/capture_system.h"
 
-#include "synthetic_camera.h"
+#include "capture/synthetic_camera.h"
 
 #include <QtGlobal>
 #include <gst/gst.h>

@@ -1,8 +1,8 @@
-#include "device_list.h"
+#include "capture/device_list.h"
 
-#include "capture_system.h"
-#include "errors.h"
-#include "synthetic_camera.h"
+#include "capture/capture_system.h"
+#include "common/errors.h"
+#include "capture/synthetic_camera.h"
 
 #include <algorithm>
 #include <memory>

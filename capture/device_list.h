@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gst_handle.h"
+#include "capture/gst_handle.h"
 
 #include <QString>
 #include <QStringList>

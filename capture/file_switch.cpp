@@ -1,4 +1,4 @@
-#include "file_switch.h"
+#include "capture/file_switch.h"
 
 #include <sys/stat.h>
 

@@ -1,11 +1,11 @@
-#include "filter_graph.h"
+#include "capture/filter_graph.h"
 
-#include "capture_system.h"
-#include "device_list.h"
-#include "errors.h"
-#include "tsan_annotations.h"
-#include "log_categories.h"
-#include "stream_format.h"
+#include "capture/capture_system.h"
+#include "capture/device_list.h"
+#include "common/errors.h"
+#include "capture/tsan_annotations.h"
+#include "common/log_categories.h"
+#include "capture/stream_format.h"
 
 #include <QElapsedTimer>
 #include <QThread>

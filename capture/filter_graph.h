@@ -1,9 +1,9 @@
 #pragma once
 
-#include "bitmap.h"
-#include "gst_handle.h"
-#include "preview_feed.h"
-#include "sample_grabber.h"
+#include "common/bitmap.h"
+#include "capture/gst_handle.h"
+#include "capture/preview_feed.h"
+#include "capture/sample_grabber.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "format_list.h"
+#include "capture/format_list.h"
 
-#include "device_list.h"
-#include "errors.h"
-#include "gst_handle.h"
-#include "stream_format.h"
+#include "capture/device_list.h"
+#include "common/errors.h"
+#include "capture/gst_handle.h"
+#include "capture/stream_format.h"
 
 #include <gst/video/video.h>
 

@@ -1,9 +1,9 @@
-#include "frame_decoder.h"
+#include "capture/frame_decoder.h"
 
-#include "errors.h"
-#include "frame_copy.h"
-#include "log_categories.h"
-#include "yuy2.h"
+#include "common/errors.h"
+#include "capture/frame_copy.h"
+#include "common/log_categories.h"
+#include "decode/yuy2.h"
 
 #include <gst/video/video.h>
 

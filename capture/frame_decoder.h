@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bitmap.h"
-#include "jpeg_decoder.h"
+#include "common/bitmap.h"
+#include "decode/jpeg_decoder.h"
 
 #include <gst/gst.h>
 

@@ -1,4 +1,4 @@
-#include "preview_feed.h"
+#include "capture/preview_feed.h"
 
 namespace {
 

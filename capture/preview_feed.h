@@ -1,9 +1,9 @@
 #pragma once
 
-#include "bitmap.h"
-#include "coalesced_notifier.h"
-#include "frame_decoder.h"
-#include "gst_handle.h"
+#include "common/bitmap.h"
+#include "common/coalesced_notifier.h"
+#include "capture/frame_decoder.h"
+#include "capture/gst_handle.h"
 
 #include <QImage>
 #include <QObject>

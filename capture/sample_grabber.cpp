@@ -1,9 +1,9 @@
-#include "sample_grabber.h"
+#include "capture/sample_grabber.h"
 
-#include "frame_copy.h"
-#include "log_categories.h"
-#include "preview_feed.h"
-#include "tsan_annotations.h"
+#include "capture/frame_copy.h"
+#include "common/log_categories.h"
+#include "capture/preview_feed.h"
+#include "capture/tsan_annotations.h"
 
 #include <QtGlobal>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "bitmap.h"
-#include "frame_decoder.h"
-#include "frame_stamp.h"
-#include "gst_handle.h"
+#include "common/bitmap.h"
+#include "capture/frame_decoder.h"
+#include "capture/frame_stamp.h"
+#include "capture/gst_handle.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/video/video.h>

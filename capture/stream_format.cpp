@@ -1,4 +1,4 @@
-#include "stream_format.h"
+#include "capture/stream_format.h"
 
 #include <algorithm>
 #include <climits>

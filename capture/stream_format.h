@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gst_handle.h"
+#include "capture/gst_handle.h"
 
 // Which format a camera streams. Formats are the structures of the camera's caps, in the
 // order of its format lines; only raw video and JPEG are usable.

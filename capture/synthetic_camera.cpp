@@ -1,9 +1,9 @@
-#include "synthetic_camera.h"
+#include "capture/synthetic_camera.h"
 
-#include "file_switch.h"
-#include "gst_handle.h"
-#include "tsan_annotations.h"
-#include "synthetic_source.h"
+#include "capture/file_switch.h"
+#include "capture/gst_handle.h"
+#include "capture/tsan_annotations.h"
+#include "capture/synthetic_source.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
-#include "synthetic_source.h"
+#include "capture/synthetic_source.h"
 
-#include "gst_handle.h"
-#include "tsan_annotations.h"
+#include "capture/gst_handle.h"
+#include "capture/tsan_annotations.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/base/gstpushsrc.h>

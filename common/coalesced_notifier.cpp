@@ -1,4 +1,4 @@
-#include "coalesced_notifier.h"
+#include "common/coalesced_notifier.h"
 
 #include <QMetaObject>
 

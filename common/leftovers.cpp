@@ -1,4 +1,4 @@
-#include "leftovers.h"
+#include "common/leftovers.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "log_categories.h"
+#include "common/log_categories.h"
 
 Q_LOGGING_CATEGORY(lcApp, "zornik.app", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcCapture, "zornik.capture", QtInfoMsg)

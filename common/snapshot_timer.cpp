@@ -1,4 +1,4 @@
-#include "snapshot_timer.h"
+#include "common/snapshot_timer.h"
 
 #include <limits>
 

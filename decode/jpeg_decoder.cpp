@@ -1,10 +1,10 @@
-#include "jpeg_decoder.h"
+#include "decode/jpeg_decoder.h"
 
 #include <algorithm>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <jpeglib.h>
 
-#include "errors.h"
+#include "common/errors.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "yuy2.h"
+#include "decode/yuy2.h"
 
 #include <algorithm>
 

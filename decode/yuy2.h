@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bitmap.h"
+#include "common/bitmap.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "autostart.h"
+#include "settings/autostart.h"
 
-#include "errors.h"
+#include "common/errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "folder_picker.h"
+#include "settings/folder_picker.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "ini_file.h"
+#include "settings/ini_file.h"
 
-#include "errors.h"
-#include "ini_text.h"
-#include "int_syntax.h"
-#include "log_categories.h"
-#include "settings_path.h"
+#include "common/errors.h"
+#include "settings/ini_text.h"
+#include "settings/int_syntax.h"
+#include "common/log_categories.h"
+#include "settings/settings_path.h"
 
 #include <QDir>
 #include <QFile>

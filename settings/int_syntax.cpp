@@ -1,6 +1,6 @@
-#include "int_syntax.h"
+#include "settings/int_syntax.h"
 
-#include "errors.h"
+#include "common/errors.h"
 
 #include <cstdint>
 

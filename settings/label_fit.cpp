@@ -1,4 +1,4 @@
-#include "label_fit.h"
+#include "settings/label_fit.h"
 
 #include <QFontMetrics>
 #include <QLabel>

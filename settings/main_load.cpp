@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "ini_file.h"
-#include "int_syntax.h"
-#include "runtime_settings.h"
-#include "setting_keys.h"
+#include "settings/ini_file.h"
+#include "settings/int_syntax.h"
+#include "settings/runtime_settings.h"
+#include "settings/setting_keys.h"
 
 int EffectiveIntervalSeconds(int n) {
     if (n < 0) return 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings_path.h"
+#include "settings/settings_path.h"
 #include "ui_setting_dialog.h"
 
 #include <QDialog>

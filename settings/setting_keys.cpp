@@ -1,4 +1,4 @@
-#include "setting_keys.h"
+#include "settings/setting_keys.h"
 
 namespace {
 QString latin(const char* text) { return QString::fromLatin1(text); }

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ini_file.h"
+#include "settings/ini_file.h"
 
 // Every key of the settings file, with its section and default: the one table that the main
 // load, the dialog's load and save, and the main window's close read and write through.

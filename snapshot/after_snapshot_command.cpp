@@ -1,8 +1,8 @@
-#include "after_snapshot_command.h"
+#include "snapshot/after_snapshot_command.h"
 
 #include <QProcess>
 
-#include "command_words.h"
+#include "snapshot/command_words.h"
 
 AfterSnapshotCommand::AfterSnapshotCommand(QObject* parent) : QObject(parent) {}
 

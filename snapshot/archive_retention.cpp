@@ -1,4 +1,4 @@
-#include "archive_retention.h"
+#include "snapshot/archive_retention.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "bitmap.h"
+#include "common/bitmap.h"
 
 // A QImage over the bitmap's own memory: the bitmap's B,G,R bytes with padded rows are
 // exactly QImage's BGR888 layout, so painting on it (or painting it) copies nothing. The image

@@ -1,4 +1,4 @@
-#include "command_words.h"
+#include "snapshot/command_words.h"
 
 namespace {
 bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }

@@ -1,10 +1,10 @@
-#include "file_info.h"
+#include "snapshot/file_info.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
 
-#include "file_size_text.h"
-#include "image_names.h"
+#include "snapshot/file_size_text.h"
+#include "snapshot/image_names.h"
 
 namespace {
 bool blankOrControl(QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; }

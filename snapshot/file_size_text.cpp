@@ -1,4 +1,4 @@
-#include "file_size_text.h"
+#include "snapshot/file_size_text.h"
 
 namespace {
 // n / 2^shift with two decimals. The quotient of a count by a power of two is exact in

@@ -1,4 +1,4 @@
-#include "folder_lock.h"
+#include "snapshot/folder_lock.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "image_names.h"
+#include "snapshot/image_names.h"
 
 namespace {
 QString inFolder(const QString& folder, const QString& fileName) {

@@ -1,10 +1,10 @@
-#include "info_file.h"
+#include "snapshot/info_file.h"
 
-#include "errors.h"
-#include "file_info.h"
-#include "image_names.h"
-#include "jpeg_size.h"
-#include "replacing_file.h"
+#include "common/errors.h"
+#include "snapshot/file_info.h"
+#include "snapshot/image_names.h"
+#include "snapshot/jpeg_size.h"
+#include "snapshot/replacing_file.h"
 
 namespace {
 // The reader opens the path of this system; its error names the image as the user knows it.

@@ -5,9 +5,9 @@
 #include <QString>
 #include <cstdint>
 
-#include "file_size_text.h"  // FormatFileSize
-#include "runtime_settings.h"
-#include "time_text.h"  // FormatStampTime
+#include "snapshot/file_size_text.h"  // FormatFileSize
+#include "settings/runtime_settings.h"
+#include "snapshot/time_text.h"  // FormatStampTime
 
 // What the info writer needs of the main window.
 class InfoSource {

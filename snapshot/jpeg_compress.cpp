@@ -1,10 +1,10 @@
-#include "jpeg_compress.h"
+#include "snapshot/jpeg_compress.h"
 
 #include <algorithm>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <jpeglib.h>
 
-#include "errors.h"
+#include "common/errors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap.h"
+#include "common/bitmap.h"
 
 // Encodes a 24-bit B,G,R bitmap with libjpeg as a baseline JFIF image: libjpeg's defaults,
 // the floating-point DCT, the given quality with baseline tables, rows from the top down.

@@ -1,9 +1,9 @@
-#include "jpeg_encoder.h"
+#include "snapshot/jpeg_encoder.h"
 
-#include "errors.h"
-#include "image_names.h"
-#include "jpeg_compress.h"
-#include "replacing_file.h"
+#include "common/errors.h"
+#include "snapshot/image_names.h"
+#include "snapshot/jpeg_compress.h"
+#include "snapshot/replacing_file.h"
 
 #include <cerrno>
 

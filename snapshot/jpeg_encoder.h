@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "bitmap.h"
+#include "common/bitmap.h"
 
 // An encoder's memory: its bitmap copy and its JPEG data, handed from one encoder to the next
 // so that frame-sized memory is allocated once. The contents mean nothing once handed over.

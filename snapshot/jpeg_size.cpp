@@ -1,6 +1,6 @@
-#include "jpeg_size.h"
+#include "snapshot/jpeg_size.h"
 
-#include "errors.h"
+#include "common/errors.h"
 
 namespace {
 

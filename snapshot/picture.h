@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "bitmap.h"
-#include "frame_stamp.h"
-#include "jpeg_encoder.h"
+#include "common/bitmap.h"
+#include "capture/frame_stamp.h"
+#include "snapshot/jpeg_encoder.h"
 
 // The main window's picture: the bitmap it shows and the lock that guards it. Frame delivery
 // (online mode) and the snapshot change or copy the bitmap only while they hold the lock; the

@@ -1,4 +1,4 @@
-#include "replacing_file.h"
+#include "snapshot/replacing_file.h"
 
 #include <QFile>
 #include <QRandomGenerator>

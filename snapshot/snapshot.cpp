@@ -1,4 +1,4 @@
-#include "snapshot.h"
+#include "snapshot/snapshot.h"
 
 #include <QFileInfo>
 #include <mutex>
@@ -6,12 +6,12 @@
 #include <vector>
 #include <utility>
 
-#include "errors.h"
-#include "image_names.h"
-#include "jpeg_encoder.h"
-#include "log_categories.h"
-#include "stamp.h"
-#include "time_text.h"
+#include "common/errors.h"
+#include "snapshot/image_names.h"
+#include "snapshot/jpeg_encoder.h"
+#include "common/log_categories.h"
+#include "snapshot/stamp.h"
+#include "snapshot/time_text.h"
 
 namespace {
 // Hands the encoder's memory back to the picture's spare when the snapshot ends.

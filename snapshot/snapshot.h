@@ -5,11 +5,11 @@
 #include <QString>
 #include <cstdint>
 
-#include "after_snapshot_command.h"
-#include "archive_retention.h"
-#include "bitmap.h"
-#include "picture.h"
-#include "runtime_settings.h"
+#include "snapshot/after_snapshot_command.h"
+#include "snapshot/archive_retention.h"
+#include "common/bitmap.h"
+#include "snapshot/picture.h"
+#include "settings/runtime_settings.h"
 
 // What the snapshot needs of the main window.
 class SnapshotHost {

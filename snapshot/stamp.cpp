@@ -1,4 +1,4 @@
-#include "stamp.h"
+#include "snapshot/stamp.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bitmap_image.h"
+#include "snapshot/bitmap_image.h"
 
 namespace {
 QFont stampFont(int pixelSize) {

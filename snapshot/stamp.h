@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "bitmap.h"
+#include "common/bitmap.h"
 
 // The stamp's character height in pixels: 8 points at the given logical resolution.
 int StampPixelSize(int dpi = 96);

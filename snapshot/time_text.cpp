@@ -1,4 +1,4 @@
-#include "time_text.h"
+#include "snapshot/time_text.h"
 
 namespace {
 bool isHourLetter(QChar c) { return c == u'h' || c == u'H'; }

@@ -1,4 +1,4 @@
-#include "error_reporter.h"
+#include "app/error_reporter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "errors.h"
-#include "event_wait.h"
+#include "common/errors.h"
+#include "tests/common/event_wait.h"
 
 TEST(ErrorReporter, AnExceptionEndsTheHandlerAndItsMessageIsReported) {
     ErrorReporter reporter;

@@ -15,10 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include "capture_system.h"
-#include "event_wait.h"
-#include "error_reporter.h"
-#include "video_form.h"
+#include "capture/capture_system.h"
+#include "tests/common/event_wait.h"
+#include "app/error_reporter.h"
+#include "app/video_form.h"
 
 // A program folder of its own with a settings file, a snapshot folder, and the main window
 // built on them; reported messages are recorded instead of shown.

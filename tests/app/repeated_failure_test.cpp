@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "error_reporter.h"
-#include "repeated_failure.h"
+#include "app/error_reporter.h"
+#include "app/repeated_failure.h"
 
 namespace {
 const QString A = QStringLiteral("Cannot create file /x\\obrazek.jpg");

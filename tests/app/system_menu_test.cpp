@@ -1,10 +1,10 @@
-#include "system_menu.h"
+#include "app/system_menu.h"
 
 #include <QAction>
 #include <QMenu>
 #include <gtest/gtest.h>
 
-#include "countdown.h"
+#include "app/countdown.h"
 
 TEST(SystemMenu, SettingsItemFollowsTheStandardItemsAfterASeparator) {
     QMenu menu;

@@ -1,11 +1,11 @@
-#include "termination_signal.h"
+#include "app/termination_signal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <csignal>
 #include <gtest/gtest.h>
 
-#include "event_wait.h"
+#include "tests/common/event_wait.h"
 
 // SIGTERM, SIGINT and SIGHUP reach the event loop as a signal instead of ending the process.
 TEST(TerminationSignal, EachEndSignalArrivesInTheEventLoop) {

@@ -2,12 +2,12 @@
 // English for any other language that is set.
 #include <QTranslator>
 
-#include "countdown.h"
-#include "form_fixture.h"
-#include "setting_dialog.h"
-#include "system_menu.h"
-#include "texts_fit.h"
-#include "translations.h"
+#include "app/countdown.h"
+#include "tests/app/form_fixture.h"
+#include "settings/setting_dialog.h"
+#include "app/system_menu.h"
+#include "tests/common/texts_fit.h"
+#include "app/translations.h"
 
 namespace {
 // Installs the program's translations for the locale for as long as it lives.

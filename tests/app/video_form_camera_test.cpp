@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QRegularExpression>
 
-#include "form_fixture.h"
-#include "modal_driver.h"
-#include "setting_dialog.h"
+#include "tests/app/form_fixture.h"
+#include "tests/common/modal_driver.h"
+#include "settings/setting_dialog.h"
 
 namespace {
 const QRegularExpression kStampText(

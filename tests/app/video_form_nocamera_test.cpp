@@ -4,9 +4,9 @@
 #include <QMenu>
 #include <QTest>
 
-#include "form_fixture.h"
-#include "modal_driver.h"
-#include "texts_fit.h"
+#include "tests/app/form_fixture.h"
+#include "tests/common/modal_driver.h"
+#include "tests/common/texts_fit.h"
 
 using NoCameraForm = FormTest;
 

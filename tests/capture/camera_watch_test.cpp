@@ -1,10 +1,10 @@
 // The camera watch and the synthetic cameras' unplug switch, on real pipelines. Each test is a
 // process of its own (ctest), with an unplug file of its own.
-#include "capture_fixture.h"
+#include "tests/capture/capture_fixture.h"
 
-#include "camera_watch.h"
-#include "filter_graph.h"
-#include "synthetic_camera.h"
+#include "capture/camera_watch.h"
+#include "capture/filter_graph.h"
+#include "capture/synthetic_camera.h"
 
 #include <QFile>
 #include <QSignalSpy>

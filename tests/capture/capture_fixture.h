@@ -1,7 +1,7 @@
 #pragma once
 
-#include "capture_system.h"
-#include "device_list.h"
+#include "capture/capture_system.h"
+#include "capture/device_list.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -9,7 +9,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "event_wait.h"
+#include "tests/common/event_wait.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "capture_fixture.h"
+#include "tests/capture/capture_fixture.h"
 
-#include "errors.h"
+#include "common/errors.h"
 
 using DeviceListTest = CaptureTest;
 

@@ -1,8 +1,8 @@
-#include "capture_fixture.h"
+#include "tests/capture/capture_fixture.h"
 
-#include "errors.h"
-#include "filter_graph.h"
-#include "synthetic_camera.h"
+#include "common/errors.h"
+#include "capture/filter_graph.h"
+#include "capture/synthetic_camera.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
-#include "capture_fixture.h"
+#include "tests/capture/capture_fixture.h"
 
-#include "errors.h"
-#include "format_list.h"
-#include "gst_handle.h"
+#include "common/errors.h"
+#include "capture/format_list.h"
+#include "capture/gst_handle.h"
 
 namespace {
 

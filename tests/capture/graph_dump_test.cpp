@@ -1,6 +1,6 @@
-#include "capture_fixture.h"
+#include "tests/capture/capture_fixture.h"
 
-#include "filter_graph.h"
+#include "capture/filter_graph.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "stream_format.h"
+#include "capture/stream_format.h"
 
 #include <gtest/gtest.h>
 

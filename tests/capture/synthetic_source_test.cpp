@@ -1,8 +1,8 @@
-#include "synthetic_source.h"
+#include "capture/synthetic_source.h"
 
-#include "gst_handle.h"
-#include "jpeg_decoder.h"
-#include "tsan_annotations.h"
+#include "capture/gst_handle.h"
+#include "decode/jpeg_decoder.h"
+#include "capture/tsan_annotations.h"
 
 #include <gst/app/gstappsink.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "snapshot_timer.h"
+#include "common/snapshot_timer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-#include "event_wait.h"
+#include "tests/common/event_wait.h"
 
 namespace {
 int ticksWithin(SnapshotTimer& t, int ms) {

@@ -1,4 +1,4 @@
-#include "jpeg_decoder.h"
+#include "decode/jpeg_decoder.h"
 
 #include <QFile>
 #include <QProcess>
@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <random>
 
-#include "errors.h"
-#include "jpeg_compress.h"
+#include "common/errors.h"
+#include "snapshot/jpeg_compress.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "program_run.h"
-#include "x_display.h"
+#include "tests/e2e/program_run.h"
+#include "tests/e2e/x_display.h"
 
 namespace {
 

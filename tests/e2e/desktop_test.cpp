@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "program_run.h"
-#include "qt_print.h"
-#include "x_display.h"
+#include "tests/e2e/program_run.h"
+#include "tests/common/qt_print.h"
+#include "tests/e2e/x_display.h"
 
 namespace {
 // The title the window manager reads (_NET_WM_NAME), without its quotes.

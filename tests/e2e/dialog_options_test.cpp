@@ -3,8 +3,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-#include "program_run.h"
-#include "x_display.h"
+#include "tests/e2e/program_run.h"
+#include "tests/e2e/x_display.h"
 
 TEST(DialogOptions, BadArchiveLimitIsRefusedThenAGoodOneStored) {
     for (bool withWindowManager : {false, true}) {

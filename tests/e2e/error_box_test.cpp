@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include "program_run.h"
-#include "x_display.h"
+#include "tests/e2e/program_run.h"
+#include "tests/e2e/x_display.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
-#include "program_run.h"
+#include "tests/e2e/program_run.h"
 
 namespace {
 

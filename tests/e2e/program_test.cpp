@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "program_run.h"
+#include "tests/e2e/program_run.h"
 
 namespace {
 QStringList SettingsFor(const QString& folder, const QStringList& more = {}) {

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "program_run.h"
-#include "script_files.h"
+#include "tests/e2e/program_run.h"
+#include "tests/common/script_files.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "program_run.h"
+#include "tests/e2e/program_run.h"
 
 namespace {
 

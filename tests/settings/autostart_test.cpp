@@ -1,5 +1,5 @@
-#include "autostart.h"
-#include "errors.h"
+#include "settings/autostart.h"
+#include "common/errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <glib.h>
 
-#include "qt_print.h"
+#include "tests/common/qt_print.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "setting_dialog.h"
-#include "click_list_box.h"
-#include "settings_path.h"
+#include "settings/setting_dialog.h"
+#include "settings/click_list_box.h"
+#include "settings/settings_path.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +14,8 @@
 #include <tuple>
 #include <vector>
 
-#include "qt_print.h"
-#include "texts_fit.h"
+#include "tests/common/qt_print.h"
+#include "tests/common/texts_fit.h"
 
 // A dialog over a settings folder and an XDG config folder of its own; failures that the
 // dialog's controls report are recorded instead of shown.

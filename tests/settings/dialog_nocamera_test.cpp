@@ -1,9 +1,9 @@
-#include "capture_system.h"
-#include "device_list.h"
+#include "capture/capture_system.h"
+#include "capture/device_list.h"
 
 #include <QPushButton>
 
-#include "dialog_fixture.h"
+#include "tests/settings/dialog_fixture.h"
 
 // Runs without the synthetic camera: no camera exists unless the machine has one.
 TEST_F(DialogTest, NoCamerasLeavesBothListsEmpty) {

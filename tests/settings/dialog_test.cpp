@@ -1,8 +1,8 @@
-#include "autostart.h"
-#include "capture_system.h"
-#include "errors.h"
-#include "folder_picker.h"
-#include "runtime_settings.h"
+#include "settings/autostart.h"
+#include "capture/capture_system.h"
+#include "common/errors.h"
+#include "settings/folder_picker.h"
+#include "settings/runtime_settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,8 +14,8 @@
 
 #include <unistd.h>
 
-#include "dialog_fixture.h"
-#include "modal_driver.h"
+#include "tests/settings/dialog_fixture.h"
+#include "tests/common/modal_driver.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "folder_picker.h"
+#include "settings/folder_picker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "modal_driver.h"
-#include "qt_print.h"
+#include "tests/common/modal_driver.h"
+#include "tests/common/qt_print.h"
 
 TEST(AcceptFolder, ExistingMissingAndRefused) {
     QTemporaryDir dir;

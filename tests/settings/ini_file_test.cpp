@@ -1,6 +1,6 @@
-#include "errors.h"
-#include "ini_file.h"
-#include "settings_path.h"
+#include "common/errors.h"
+#include "settings/ini_file.h"
+#include "settings/settings_path.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "errors.h"
-#include "int_syntax.h"
+#include "common/errors.h"
+#include "settings/int_syntax.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "errors.h"
-#include "runtime_settings.h"
-#include "snapshot_timer.h"
+#include "common/errors.h"
+#include "settings/runtime_settings.h"
+#include "common/snapshot_timer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -6,10 +6,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "after_snapshot_command.h"
-#include "command_words.h"
-#include "event_wait.h"
-#include "script_files.h"
+#include "snapshot/after_snapshot_command.h"
+#include "snapshot/command_words.h"
+#include "tests/common/event_wait.h"
+#include "tests/common/script_files.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "archive_retention.h"
+#include "snapshot/archive_retention.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <utime.h>
 
-#include "file_info.h"
-#include "test_pictures.h"
+#include "snapshot/file_info.h"
+#include "tests/snapshot/test_pictures.h"
 
 namespace {
 

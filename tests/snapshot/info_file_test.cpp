@@ -1,10 +1,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "info_file.h"
-#include "jpeg_encoder.h"
-#include "test_pictures.h"
-#include "test_window.h"
+#include "snapshot/info_file.h"
+#include "snapshot/jpeg_encoder.h"
+#include "tests/snapshot/test_pictures.h"
+#include "tests/snapshot/test_window.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "errors.h"
-#include "jpeg_compress.h"
-#include "jpeg_encoder.h"
-#include "test_pictures.h"
+#include "common/errors.h"
+#include "snapshot/jpeg_compress.h"
+#include "snapshot/jpeg_encoder.h"
+#include "tests/snapshot/test_pictures.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "errors.h"
-#include "jpeg_size.h"
+#include "common/errors.h"
+#include "snapshot/jpeg_size.h"
 
 #include <QFile>
 #include <QTemporaryDir>

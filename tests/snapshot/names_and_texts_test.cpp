@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "file_size_text.h"
-#include "image_names.h"
-#include "time_text.h"
+#include "snapshot/file_size_text.h"
+#include "snapshot/image_names.h"
+#include "snapshot/time_text.h"
 
 namespace {
 

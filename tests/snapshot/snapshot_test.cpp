@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "snapshot.h"
-#include "stamp.h"
-#include "test_pictures.h"
-#include "test_window.h"
+#include "snapshot/snapshot.h"
+#include "snapshot/stamp.h"
+#include "tests/snapshot/test_pictures.h"
+#include "tests/snapshot/test_window.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QSize>
 #include <gtest/gtest.h>
 
-#include "bitmap_image.h"
-#include "stamp.h"
-#include "test_pictures.h"
+#include "snapshot/bitmap_image.h"
+#include "snapshot/stamp.h"
+#include "tests/snapshot/test_pictures.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "bitmap.h"
+#include "common/bitmap.h"
 
 // Readable QStrings in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -8,9 +8,9 @@
 #include <functional>
 #include <mutex>
 
-#include "errors.h"
-#include "info_file.h"
-#include "snapshot.h"
+#include "common/errors.h"
+#include "snapshot/info_file.h"
+#include "snapshot/snapshot.h"
 
 // The main window as the snapshot and the info writer see it: a frame to grab, a clock that
 // gives the readings it is told, labels, the interval, and the device list's names.

@@ -1,7 +1,7 @@
 // libFuzzer target for the JPEG size reader: every input is written to a real file and
 // walked. Hangs, crashes, sanitizer reports and results that come from no frame header in
 // the input are failures.
-#include "jpeg_size.h"
+#include "snapshot/jpeg_size.h"
 
 #include <QFile>
 #include <QTemporaryFile>
