@@ -15,7 +15,8 @@
 template <typename W>
 void OnNextWindow(std::function<QWidget*()> current, std::function<void(W*)> act,
                   int timeoutMs = 30000) {
-    auto* poll = new QTimer;
+    // Owned by the application, so a poll whose deferred delete never ran is still freed.
+    auto* poll = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QObject::connect(poll, &QTimer::timeout, poll, [poll, current, act, clock, timeoutMs] {
