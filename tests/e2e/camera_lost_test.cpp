@@ -5,14 +5,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "tests/e2e/program_run.h"
 #include "tests/e2e/x_display.h"
 
 namespace {
-
-QStringList ArchiveImages(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("obrazek-*.jpg")}, QDir::Files, QDir::Name);
-}
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
@@ -34,25 +29,17 @@ QByteArray FrameDigest(const QString& path) {
 
 }  // namespace
 
-class CameraLost : public ::testing::TestWithParam<bool> {};  // with a window manager or not
+class CameraLost : public OnDisplay {};
 
 // An unplug of several seconds at an interval of one second: reported once (box and standard
 // error), no image and no info file written while unplugged, no archive image repeating an
 // earlier frame, and fresh images within seconds of the replug without anyone touching the
 // window; its return is told once on standard error.
 TEST_P(CameraLost, UnplugIsReportedOnceAndFreshImagesFollowTheReplug) {
-    XDisplay x(GetParam());
-    ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
-    ProgramRun run;
-    const QString folder = run.Root() + QStringLiteral("/snimky");
     const QString unplug = run.Root() + QStringLiteral("/odpojeno");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    run.WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + folder,
-                       QStringLiteral("Jmeno=obrazek"), QStringLiteral("Interval=1"),
-                       QStringLiteral("JedenSnimek=1"), QStringLiteral("SerieSnimku=1")});
-    QProcessEnvironment env = x.ProgramEnvironment();
+    QProcessEnvironment env;
     env.insert(QStringLiteral("ZORNIK_TEST_CAMERA_UNPLUG"), unplug);
-    run.Start(run.ExePath(), {}, env);
+    Start({"Jmeno=obrazek", "Interval=1", "JedenSnimek=1", "SerieSnimku=1"}, env);
     ASSERT_TRUE(run.WaitFor([&] { return ArchiveImages(folder).size() >= 3; }))
         << run.Errors().toStdString();
 
@@ -77,10 +64,7 @@ TEST_P(CameraLost, UnplugIsReportedOnceAndFreshImagesFollowTheReplug) {
     EXPECT_EQ(run.Errors().count(lostText), 1) << run.Errors().toStdString();
     EXPECT_FALSE(run.Errors().contains(backText));
     EXPECT_EQ(x.Windows(QStringLiteral("Zornik")).size(), 2) << "the main window and one box";
-    const QString shots = QString::fromLocal8Bit(qgetenv("ZORNIK_SHOT_DIR"));
-    if (!shots.isEmpty())
-        x.Screenshot(shots + (GetParam() ? QStringLiteral("/camera-lost-openbox.png")
-                                         : QStringLiteral("/camera-lost-bare.png")));
+    x.Shot("camera-lost");
 
     ASSERT_TRUE(QFile::remove(unplug));
     QElapsedTimer replugged;
@@ -107,6 +91,4 @@ TEST_P(CameraLost, UnplugIsReportedOnceAndFreshImagesFollowTheReplug) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, CameraLost, ::testing::Values(false, true),
-                         [](const auto& info) {
-                             return info.param ? std::string("Openbox") : std::string("Bare");
-                         });
+                         WindowManagerNamed);
