@@ -161,24 +161,20 @@ class XDisplay {
     // The window's menu, then its last item, "Nastaveni", as a person chooses it: with the
     // window shown and focused, they open the menu, wait until they see it (and open it again
     // only when it never came), then pick the item and wait for the dialog. Gives the dialog's
-    // window, or empty with what was missing in *failure.
+    // window, or empty with what went wrong in *failure.
     QString OpenSettingsDialog(const QString& window, MenuBy how, std::string* failure) const {
-        *failure = "the window is not shown";
         for (int attempt = 0; attempt < 3; ++attempt) {
             // A menu that came late to the last attempt is used as it stands.
             if (Menus().isEmpty()) {
                 if (!Focus(window)) {
                     *failure = "the window did not get the keyboard focus";
-                    continue;
+                    return {};
                 }
                 if (how == MenuBy::RightClick)
                     Click(window, 160, 100, 3);
                 else
                     Keys({"shift+F10"});
-                if (!WaitFor([&] { return !Menus().isEmpty(); }, 20000)) {
-                    *failure = "no menu was shown";
-                    continue;
-                }
+                if (!WaitFor([&] { return !Menus().isEmpty(); }, 20000)) continue;
             }
             // The keys reach the menu through the window that has the keyboard.
             Keys({"Up", "Return"});
@@ -186,6 +182,7 @@ class XDisplay {
             *failure = dialog.isEmpty() ? "the menu was shown, its last item opened no dialog" : "";
             return dialog;
         }
+        *failure = "no menu was shown, three times";
         return {};
     }
 
