@@ -1,5 +1,7 @@
 #include "app/picture_view.h"
 
+#include "capture/bitmap_scale.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -18,7 +20,6 @@ void PictureView::paintEvent(QPaintEvent*) {
     std::lock_guard<std::mutex> guard(*lock_);
     const Bitmap& bitmap = *bitmap_;
     if (bitmap.empty() || bitmap.pixels.size() < bitmap.imageSize()) return;
-    const QImage frame(bitmap.pixels.data(), bitmap.width, bitmap.height, bitmap.stride(),
-                       QImage::Format_BGR888);
-    painter.drawImage(rect(), frame);
+    ScaleToImage(bitmap, size(), scaled_);
+    painter.drawImage(0, 0, scaled_);
 }
