@@ -17,6 +17,10 @@ class PictureView : public QWidget {
     explicit PictureView(QWidget* parent = nullptr);
     // The picture to paint and its lock; nothing is painted until they are set.
     void SetSource(std::mutex& lock, const Bitmap& bitmap);
+    // Repaints the picture where no control above it covers it. For the live refreshes: a
+    // control that overlaps the picture (the path label covers its last row) would otherwise
+    // be repainted, text and all, with every frame.
+    void UpdateUncovered();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
