@@ -15,8 +15,12 @@ void PreviewView::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::black);
     if (hasFocus()) {
         // The picture fills the control, so the focus shows as a frame in the selection
-        // colour over its edge.
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+        // colour over its edge: four filled bands, cheaper than stroking a pen on every frame.
+        const QColor colour = palette().color(QPalette::Highlight);
+        const int w = width(), h = height();
+        painter.fillRect(0, 0, w, 2, colour);
+        painter.fillRect(0, h - 2, w, 2, colour);
+        painter.fillRect(0, 2, 2, h - 4, colour);
+        painter.fillRect(w - 2, 2, 2, h - 4, colour);
     }
 }

@@ -168,7 +168,7 @@ void TVideoForm::SampleGrabberBuffer() {
         std::lock_guard<std::mutex> guard(picture_.lock);
         std::swap(picture_.bitmap, onlineFrame_);
     }
-    ui_->Image->update();
+    ui_->Image->UpdateUncovered();
 }
 
 void TVideoForm::SysMenuCommand(unsigned commandId) {

@@ -2,6 +2,7 @@
 // work, measured in one run.
 //
 //   build/bench/capture_bench [--seconds=N] [--rounds=N] [--warmup=N] [--case=N] [--soak=N]
+//   build/bench/capture_bench --rounds=0 --soak=3600 [--case=N]   (the soak alone)
 //
 // For each case the program's main window runs as in the program (settings file in a
 // temporary folder, a synthetic camera, the live preview painted, a snapshot every second,
@@ -10,8 +11,9 @@
 // read from /proc. The rounds alternate the two so that both see the same load; the ratio is
 // the median over the rounds of the per-round ratios. Also printed: allocations per frame of
 // the whole process (every malloc, and those of 64 KiB and more) and the resident memory before
-// and after each measured stretch; --soak=N then runs 1080p MJPG with online mode on for N
-// seconds and prints the resident memory every 10 seconds.
+// and after each measured stretch; --soak=N then runs one case (--case, by default 1080p MJPG
+// with online mode on) for N seconds and prints the resident memory, the heap in use and the
+// allocations per frame every 10 seconds, and the growth after the first minute.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QTimer>
 #include <QEventLoop>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -244,7 +247,7 @@ int main(int argc, char** argv) {
     std::printf("%-28s %9s %9s %7s %6s  %s\n", "case", "zornik", "plain", "ratio", "goal",
                 "allocs/frame (>=64K), RSS KiB before -> after");
     for (const Case& c : kCases) {
-        if (only > 0 && &c != &kCases[only - 1]) continue;
+        if (rounds <= 0 || (only > 0 && &c != &kCases[only - 1])) continue;
         std::vector<double> ratios, ours, theirs;
         Measured last;
         for (int r = 0; r < rounds; ++r) {
@@ -268,11 +271,33 @@ int main(int argc, char** argv) {
     std::printf("load average at end %.2f\n", loadAverage());
 
     if (soak > 0) {
-        ProgramRun run(kCases[1]);
+        // The case chosen with --case (default: 1080p MJPG, online mode on), for soak seconds:
+        // every 10 s the resident memory, the heap in use and the allocations per frame since
+        // the last line; at the end the growth from the end of the first minute on.
+        const Case& c = kCases[only > 0 ? only - 1 : 1];
+        std::printf("soak: %s for %d s\n", c.title, soak);
+        ProgramRun run(c);
         pump(warmup * 1000);
+        long rssAtMinute = 0, heapAtMinute = 0;
+        std::uint64_t allocs = allocations.load();
+        QElapsedTimer clock;
+        clock.start();
         for (int t = 0; t <= soak; t += 10) {
-            std::printf("soak %4d s: RSS %ld KiB\n", t, residentKiB());
+            const std::uint64_t now = allocations.load();
+            const double frames = 30.0 * double(std::max<qint64>(clock.restart(), 1)) / 1000.0;
+            const long rss = residentKiB();
+            const long heap = static_cast<long>(mallinfo2().uordblks / 1024);
+            std::printf("soak %5d s: RSS %ld KiB, heap in use %ld KiB, allocs/frame %.1f\n", t, rss,
+                        heap, t > 0 ? double(now - allocs) / frames : 0.0);
             std::fflush(stdout);
+            allocs = now;
+            if (t == 60) {
+                rssAtMinute = rss;
+                heapAtMinute = heap;
+            }
+            if (t == soak && t >= 60)
+                std::printf("soak: growth after the first minute: RSS %+ld KiB, heap %+ld KiB\n",
+                            rss - rssAtMinute, heap - heapAtMinute);
             if (t < soak) pump(10000);
         }
     }

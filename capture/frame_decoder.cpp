@@ -40,21 +40,41 @@ bool reduceBgr(const GstVideoFrame& frame, int minWidth, int minHeight, Bitmap& 
     return true;
 }
 
-bool decodeRaw(GstCaps* caps, GstBuffer* buffer, int minWidth, int minHeight, Bitmap& out) {
-    GstVideoInfo info;
-    if (!gst_video_info_from_caps(&info, caps)) return false;
-    const GstVideoFormat format = GST_VIDEO_INFO_FORMAT(&info);
-    if (format != GST_VIDEO_FORMAT_YUY2 && format != GST_VIDEO_FORMAT_BGR) return false;
+}  // namespace
+
+bool FrameDecoder::Decode(const CameraFrame& frame, Bitmap& out) {
+    return decode(frame, 0, 0, out);
+}
+
+bool FrameDecoder::DecodeReduced(const CameraFrame& frame, int minWidth, int minHeight,
+                                 Bitmap& out) {
+    return decode(frame, std::max(minWidth, 1), std::max(minHeight, 1), out);
+}
+
+void FrameDecoder::learn(GstCaps* caps) {
+    if (caps == caps_.get()) return;
+    caps_ = GstCapsPtr::share(caps);
+    kind_ = Kind::Unknown;
+    if (gst_caps_is_empty(caps)) return;
+    if (gst_structure_has_name(gst_caps_get_structure(caps, 0), "image/jpeg")) {
+        kind_ = Kind::Jpeg;
+    } else if (gst_video_info_from_caps(&info_, caps)) {
+        if (GST_VIDEO_INFO_FORMAT(&info_) == GST_VIDEO_FORMAT_YUY2) kind_ = Kind::Yuy2;
+        if (GST_VIDEO_INFO_FORMAT(&info_) == GST_VIDEO_FORMAT_BGR) kind_ = Kind::Bgr;
+    }
+}
+
+bool FrameDecoder::decodeRaw(GstBuffer* buffer, int minWidth, int minHeight, Bitmap& out) {
     GstVideoFrame frame;
-    if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) return false;
+    if (!gst_video_frame_map(&frame, &info_, buffer, GST_MAP_READ)) return false;
     bool done = false;
-    if (format == GST_VIDEO_FORMAT_YUY2) {
+    if (kind_ == Kind::Yuy2) {
         const Yuy2Frame yuy2{
             static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
             frame.map[0].size, GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
             GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0)};
-        done = minWidth > 0 ? Yuy2ToBgrReduced(yuy2, coloursOf(info), minWidth, minHeight, out)
-                            : Yuy2ToBgr(yuy2, coloursOf(info), out);
+        done = minWidth > 0 ? Yuy2ToBgrReduced(yuy2, coloursOf(info_), minWidth, minHeight, out)
+                            : Yuy2ToBgr(yuy2, coloursOf(info_), out);
     } else {
         done =
             minWidth > 0 ? reduceBgr(frame, minWidth, minHeight, out) : CopyVideoFrame(out, frame);
@@ -63,20 +83,12 @@ bool decodeRaw(GstCaps* caps, GstBuffer* buffer, int minWidth, int minHeight, Bi
     return done;
 }
 
-}  // namespace
-
-bool FrameDecoder::Decode(GstSample* sample, Bitmap& out) { return decode(sample, 0, 0, out); }
-
-bool FrameDecoder::DecodeReduced(GstSample* sample, int minWidth, int minHeight, Bitmap& out) {
-    return decode(sample, std::max(minWidth, 1), std::max(minHeight, 1), out);
-}
-
-bool FrameDecoder::decode(GstSample* sample, int minWidth, int minHeight, Bitmap& out) {
-    GstCaps* caps = sample ? gst_sample_get_caps(sample) : nullptr;
-    GstBuffer* buffer = sample ? gst_sample_get_buffer(sample) : nullptr;
-    if (!caps || !buffer || gst_caps_is_empty(caps)) return false;
+bool FrameDecoder::decode(const CameraFrame& frame, int minWidth, int minHeight, Bitmap& out) {
+    if (!frame) return false;
+    learn(frame.caps.get());
+    GstBuffer* buffer = frame.buffer.get();
     bool done = false;
-    if (gst_structure_has_name(gst_caps_get_structure(caps, 0), "image/jpeg")) {
+    if (kind_ == Kind::Jpeg) {
         GstMapInfo map;
         if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return false;
         try {
@@ -92,8 +104,8 @@ bool FrameDecoder::decode(GstSample* sample, int minWidth, int minHeight, Bitmap
             failing_ = true;
         }
         gst_buffer_unmap(buffer, &map);
-    } else {
-        done = decodeRaw(caps, buffer, minWidth, minHeight, spare_);
+    } else if (kind_ != Kind::Unknown) {
+        done = decodeRaw(buffer, minWidth, minHeight, spare_);
     }
     if (!done) return false;
     failing_ = false;

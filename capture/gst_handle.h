@@ -79,6 +79,7 @@ using GstDevicePtr = GstHandle<GstDevice>;
 using GstElementPtr = GstHandle<GstElement>;
 using GstCapsPtr = GstHandle<GstCaps>;
 using GstSamplePtr = GstHandle<GstSample>;
+using GstBufferPtr = GstHandle<GstBuffer>;
 using GstBusPtr = GstHandle<GstBus>;
 
 // Owners for the plain (not reference-counted) GLib allocations.

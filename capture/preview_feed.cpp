@@ -1,53 +1,35 @@
 #include "capture/preview_feed.h"
 
-namespace {
-
-// Nearest-neighbour scaling of the reduced frame into the preview's own size.
-void scaleInto(QImage& out, QSize size, const Bitmap& frame) {
-    const int w = frame.width;
-    const int h = frame.height;
-    if (!size.isValid() || size.isEmpty()) size = QSize(w, h);
-    if (out.size() != size || out.format() != QImage::Format_RGB32)
-        out = QImage(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        const std::uint8_t* srcRow = frame.row(static_cast<int>(y * qint64(h) / size.height()));
-        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const std::uint8_t* p = srcRow + (x * qint64(w) / size.width()) * 3;
-            dst[x] = qRgb(p[2], p[1], p[0]);
-        }
-    }
-}
-
-}  // namespace
+#include "capture/bitmap_scale.h"
 
 PreviewFeed::PreviewFeed(QObject* parent) : QObject(parent) {
-    connect(&notifier_, &CoalescedNotifier::fired, this, &PreviewFeed::frameReady);
+    refreshTimer_.setInterval(1000 / RefreshesPerSecond);
+    connect(&refreshTimer_, &QTimer::timeout, this, &PreviewFeed::refresh);
 }
 PreviewFeed::~PreviewFeed() = default;
 
 bool PreviewFeed::Latest(QImage& out) const {
-    GstSamplePtr sample;
+    CameraFrame frame;
     std::uint64_t version = 0;
     QSize size;
     {
         std::lock_guard lock(mutex_);
-        sample = latest_;
+        frame = latest_;
         version = version_;
         size = target_;
     }
-    if (!sample) return false;
+    if (!frame) return false;
     if (version != decodedVersion_ || size != decodedFor_) {
         const bool whole = !size.isValid() || size.isEmpty();
         const bool decoded =
-            whole ? decoder_.Decode(sample.get(), reduced_)
-                  : decoder_.DecodeReduced(sample.get(), size.width(), size.height(), reduced_);
+            whole ? decoder_.Decode(frame, reduced_)
+                  : decoder_.DecodeReduced(frame, size.width(), size.height(), reduced_);
         if (!decoded) return false;
         decodedVersion_ = version;
         decodedFor_ = size;
     }
     if (reduced_.empty()) return false;
-    scaleInto(out, size, reduced_);
+    ScaleToImage(reduced_, size, out);
     return true;
 }
 
@@ -61,22 +43,46 @@ QSize PreviewFeed::TargetSize() const {
     return target_;
 }
 
-void PreviewFeed::Push(GstSample* sample) {
-    GstSamplePtr incoming = GstSamplePtr::share(sample);
+void PreviewFeed::Push(GstBuffer* buffer, GstCaps* caps) {
+    CameraFrame incoming{GstBufferPtr::share(buffer), GstCapsPtr()};
     {
         std::lock_guard lock(mutex_);
+        // The caps object stays the same for a stream: only its reference moves along.
+        incoming.caps =
+            caps == latest_.caps.get() ? std::move(latest_.caps) : GstCapsPtr::share(caps);
         std::swap(latest_, incoming);
         ++version_;
     }
-    notifier_.Notify();  // the previous frame is released here, outside the lock
+    if (!refreshing_.exchange(true))
+        QMetaObject::invokeMethod(this, "startRefresh", Qt::QueuedConnection);
+    // The previous frame is released here, outside the lock.
+}
+
+void PreviewFeed::startRefresh() {
+    if (!refreshing_.load()) return;  // cleared since the frame that asked for it
+    if (!refreshTimer_.isActive()) refreshTimer_.start();
+    refresh();  // the first frame shows at once
+}
+
+void PreviewFeed::refresh() {
+    std::uint64_t version = 0;
+    {
+        std::lock_guard lock(mutex_);
+        version = version_;
+    }
+    if (version == announcedVersion_) return;
+    announcedVersion_ = version;
+    emit frameReady();
 }
 
 void PreviewFeed::Clear() {
-    GstSamplePtr old;
+    CameraFrame old;
     {
         std::lock_guard lock(mutex_);
         std::swap(latest_, old);
         ++version_;
     }
-    notifier_.Notify();
+    refreshTimer_.stop();
+    refreshing_.store(false);
+    refresh();
 }

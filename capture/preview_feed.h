@@ -1,25 +1,32 @@
 #pragma once
 
 #include "common/bitmap.h"
-#include "common/coalesced_notifier.h"
 #include "capture/frame_decoder.h"
 #include "capture/gst_handle.h"
 
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 
-// Frames for the small live preview. The streaming thread hands each new frame over with
-// Push(), which only swaps a reference under a short lock and posts at most one pending
-// notification; the user-interface thread answers frameReady() by asking for Latest(), which
-// decodes the frame reduced to about the preview's size (a JPEG by libjpeg's DCT scaling, a
-// raw frame by taking every n-th pixel): the preview never costs a full decode.
+// Frames for the small live preview (and online mode's picture). The streaming thread hands
+// each new frame over with Push(), which only swaps a reference under a short lock: it never
+// wakes the user-interface thread. That thread looks for a new frame RefreshesPerSecond times a
+// second while frames come and then emits frameReady(); the window answers by asking for
+// Latest(), which decodes the frame reduced to about the preview's size (a JPEG by libjpeg's DCT
+// scaling, a raw frame by taking every n-th pixel): the preview never costs a full decode, and
+// a camera's 30 frames a second cost the window only RefreshesPerSecond repaints. Snapshots
+// are not paced by this: they take the grabber's newest frame.
 class PreviewFeed : public QObject {
     Q_OBJECT
   public:
+    static constexpr int RefreshesPerSecond = 10;
+
     explicit PreviewFeed(QObject* parent = nullptr);
     ~PreviewFeed() override;
 
@@ -29,20 +36,32 @@ class PreviewFeed : public QObject {
     void SetTargetSize(QSize size);
     QSize TargetSize() const;
 
-    // Streaming side: keeps a reference to sample (a camera frame) and notifies the UI thread.
-    void Push(GstSample* sample);
-    // Drops the frame (camera stopped) and notifies, so the widget paints its background.
+    // Streaming side: keeps a reference to the camera's frame (buffer in the format caps).
+    void Push(GstBuffer* buffer, GstCaps* caps);
+    // Drops the frame (camera stopped) and emits frameReady(), so the widget paints its
+    // background. User-interface thread only.
     void Clear();
 
   signals:
     void frameReady();
 
+  private slots:
+    void startRefresh();
+
   private:
+    void refresh();
+
     mutable std::mutex mutex_;  // guards the three below; held only to swap or copy them
-    GstSamplePtr latest_;
+    CameraFrame latest_;
     std::uint64_t version_ = 0;  // counts the frames pushed
     QSize target_{97, 73};
-    CoalescedNotifier notifier_;  // frameReady() once for any number of frames in between
+    // Set by the first frame after the start or a Clear(): the one time the streaming thread
+    // asks the user-interface thread to start looking.
+    std::atomic<bool> refreshing_{false};
+
+    // User-interface thread only.
+    QTimer refreshTimer_;
+    std::uint64_t announcedVersion_ = 0;
 
     // User-interface thread only: the last frame decoded, kept for repaints without a new one.
     mutable FrameDecoder decoder_;

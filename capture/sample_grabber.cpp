@@ -42,11 +42,9 @@ void SampleGrabber::Release() {
     // The pipeline has stopped; taking the handler lock waits out a delivery still on its way
     // out and orders everything it touched before what follows.
     { std::lock_guard handlerLock(handlerMutex_); }
-    GstSamplePtr oldSample;
-    GstCapsPtr oldCaps;
+    CameraFrame old;
     std::lock_guard lock(frameMutex_);
-    std::swap(latest_, oldSample);
-    std::swap(caps_, oldCaps);
+    std::swap(latest_, old);
     latestStamp_ = FrameStamp{};
 }
 
@@ -64,14 +62,19 @@ GstFlowReturn SampleGrabber::onNewSample(GstAppSink* sink, gpointer self) {
 
 void SampleGrabber::deliver(GstSample* sample) {
     GstCaps* caps = gst_sample_get_caps(sample);
-    if (!caps || !gst_sample_get_buffer(sample)) return;
-    GstSamplePtr swapped = GstSamplePtr::share(sample);  // leaves with the previous frame
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    if (!caps || !buffer) return;
+    // The frame is kept by its buffer and caps, not by the sample, so that the appsink can
+    // reuse its sample for the next frame instead of making a new one.
+    CameraFrame swapped{GstBufferPtr::share(buffer), GstCapsPtr()};  // leaves with the previous
     bool newFormat = false;
     {
         std::lock_guard lock(frameMutex_);
-        if (caps != caps_.get()) {
-            newFormat = !caps_ || !gst_caps_is_equal(caps, caps_.get());
-            caps_ = GstCapsPtr::share(caps);
+        if (caps != latest_.caps.get()) {
+            newFormat = !latest_.caps || !gst_caps_is_equal(caps, latest_.caps.get());
+            swapped.caps = GstCapsPtr::share(caps);
+        } else {
+            swapped.caps = std::move(latest_.caps);
         }
         std::swap(latest_, swapped);
         latestStamp_ = FrameStamp{++received_, FrameStamp::Clock::now()};
@@ -80,14 +83,13 @@ void SampleGrabber::deliver(GstSample* sample) {
         const std::unique_ptr<gchar, GFreeDeleter> text(gst_caps_to_string(caps));
         qCInfo(lcCapture, "Camera format negotiated: %s", text.get());
     }
-    preview_.Push(sample);
-    callHandler(sample);
+    preview_.Push(buffer, caps);
+    callHandler(buffer);
 }
 
-void SampleGrabber::callHandler(GstSample* sample) {
+void SampleGrabber::callHandler(GstBuffer* buffer) {
     std::lock_guard lock(handlerMutex_);
     if (!handler_) return;
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
     GstMapInfo map;
     if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
     const GstClockTime pts = GST_BUFFER_PTS(buffer);
@@ -106,45 +108,40 @@ void SampleGrabber::callHandler(GstSample* sample) {
 bool SampleGrabber::GrabFrame(Bitmap& bmp, const std::uint8_t* buffer, std::size_t length,
                               FrameStamp* stamp) const {
     if (buffer && length == 0) return false;
-    GstCapsPtr caps;
-    GstSamplePtr sample;
+    CameraFrame frame;
     FrameStamp sampleStamp;
     {
         std::lock_guard lock(frameMutex_);
-        if (!caps_) return false;
-        caps = caps_;
-        if (!buffer) {
-            sample = latest_;
-            sampleStamp = latestStamp_;
-        }
+        if (!latest_.caps) return false;
+        frame = latest_;
+        sampleStamp = latestStamp_;
     }
     if (buffer) {
         GstVideoInfo info;
-        if (gst_video_info_from_caps(&info, caps.get()) &&
+        if (gst_video_info_from_caps(&info, frame.caps.get()) &&
             GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_BGR)
             return CopyPackedFrame(bmp, info.width, info.height, buffer, length);
         // A frame of another format is decoded from the caller's bytes, which stay theirs.
-        GstHandle<GstBuffer> wrapped = GstHandle<GstBuffer>::adopt(
+        frame.buffer = GstBufferPtr::adopt(
             gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_READONLY, const_cast<std::uint8_t*>(buffer),
                                         length, 0, length, nullptr, nullptr));
-        sample = GstSamplePtr::adopt(gst_sample_new(wrapped.get(), caps.get(), nullptr, nullptr));
     }
-    if (!sample) return false;
+    if (!frame) return false;
     std::lock_guard lock(decodeMutex_);
-    if (!decoder_.Decode(sample.get(), bmp)) return false;
+    if (!decoder_.Decode(frame, bmp)) return false;
     if (stamp && !buffer) *stamp = sampleStamp;
     return true;
 }
 
 bool SampleGrabber::GrabReduced(Bitmap& bmp, int minWidth, int minHeight) const {
-    GstSamplePtr sample;
+    CameraFrame frame;
     {
         std::lock_guard lock(frameMutex_);
-        sample = latest_;
+        frame = latest_;
     }
-    if (!sample) return false;
+    if (!frame) return false;
     std::lock_guard lock(decodeMutex_);
-    return decoder_.DecodeReduced(sample.get(), minWidth, minHeight, bmp);
+    return decoder_.DecodeReduced(frame, minWidth, minHeight, bmp);
 }
 
 FrameStamp SampleGrabber::LatestStamp() const {

@@ -52,16 +52,15 @@ class SampleGrabber {
   private:
     static GstFlowReturn onNewSample(GstAppSink* sink, gpointer self);
     void deliver(GstSample* sample);
-    void callHandler(GstSample* sample);
+    void callHandler(GstBuffer* buffer);
 
     PreviewFeed& preview_;
     GstElementPtr sink_;  // UI thread only
 
-    mutable std::mutex frameMutex_;  // guards the five below; held only to swap or copy
-    GstSamplePtr latest_;
+    mutable std::mutex frameMutex_;  // guards the three below; held only to swap or copy
+    CameraFrame latest_;          // its caps: the connected format, known from the first frame on
     FrameStamp latestStamp_;      // the latest frame's number and arrival time
     std::uint64_t received_ = 0;  // frames received over the grabber's life
-    GstCapsPtr caps_;             // the connected format, known from the first frame on
 
     std::mutex handlerMutex_;  // keeps deliveries apart and guards handler_
     BufferHandler handler_;

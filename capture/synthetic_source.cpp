@@ -16,11 +16,11 @@
 
 namespace {
 
-using GstBufferPtr = GstHandle<GstBuffer>;
-
 // videotestsrc's moving ball in caps (raw; for JPEG the encoder's I420 input) -> [jpegenc] ->
-// appsink, not live: it draws (and encodes) a frame whenever the previous one was taken.
-GstElementPtr makePainter(GstCaps* raw, bool encode, int frames, GstElement** sink) {
+// appsink, not live: it draws (and encodes) a frame whenever the previous one was taken, and
+// stamps frame n with offset + n frame durations.
+GstElementPtr makePainter(GstCaps* raw, bool encode, int frames, GstClockTime offset,
+                          GstElement** sink) {
     GstElementPtr pipeline = GstElementPtr::sink(gst_pipeline_new(nullptr));
     GstElement* src = gst_element_factory_make("videotestsrc", nullptr);
     GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
@@ -33,6 +33,7 @@ GstElementPtr makePainter(GstCaps* raw, bool encode, int frames, GstElement** si
     }
     gst_util_set_object_arg(G_OBJECT(src), "pattern", "ball");
     if (frames > 0) g_object_set(src, "num-buffers", frames, nullptr);
+    g_object_set(src, "timestamp-offset", gint64(offset), nullptr);
     g_object_set(filter, "caps", raw, nullptr);
     g_object_set(out, "sync", FALSE, "max-buffers", 1u, "enable-last-sample", FALSE, nullptr);
     GstBin* bin = GST_BIN(pipeline.get());
@@ -49,6 +50,7 @@ GstElementPtr makePainter(GstCaps* raw, bool encode, int frames, GstElement** si
     return pipeline;
 }
 
+// The frame's buffer; the appsink's sample keeps a reference until the next pull.
 GstBufferPtr pull(GstElement* sink) {
     GstSamplePtr sample = GstSamplePtr::adopt(gst_app_sink_pull_sample(GST_APP_SINK(sink)));
     if (!sample) return nullptr;
@@ -85,7 +87,7 @@ class JpegCycle {
             if (!encoder_) {
                 if (filled_ > 0) return nullptr;  // the encoder failed part-way
                 GstCapsPtr raw = GstCapsPtr::adopt(i420Caps(width_, height_, fpsN_, fpsD_));
-                encoder_ = makePainter(raw.get(), true, int(frames_.size()), &sink_);
+                encoder_ = makePainter(raw.get(), true, int(frames_.size()), 0, &sink_);
                 if (!encoder_) return nullptr;
             }
             GstBufferPtr frame = pull(sink_);
@@ -120,7 +122,12 @@ struct SourceState {
     std::mutex mutex;
     GstCapsPtr offered;
     std::shared_ptr<JpegCycle> cycle;  // JPEG
-    GstElementPtr painter;             // raw
+    // For each frame of the cycle, the buffer this source sends it in: a camera's driver hands
+    // out the same few buffers over and over, and so does this source once a buffer has come
+    // back (only this reference left); a buffer still held downstream is copied instead.
+    std::vector<GstBufferPtr> sent;
+    GstCapsPtr raw;  // raw: the format to draw, and the painter once the first frame is asked for
+    GstElementPtr painter;
     GstElement* painterSink = nullptr;
     GstClockTime frameDuration = GST_CLOCK_TIME_NONE;
     GstClockTime start = GST_CLOCK_TIME_NONE;  // running time of the first frame
@@ -130,7 +137,11 @@ struct SourceState {
         if (painter) gst_element_set_state(painter.get(), GST_STATE_NULL);
         painter.reset();
         painterSink = nullptr;
+        raw.reset();
         cycle.reset();
+        for (const GstBufferPtr& buffer : sent)
+            if (buffer) AnnotateReceive(buffer.get());  // the streaming thread is done with it
+        sent.clear();
         start = GST_CLOCK_TIME_NONE;
         frames = 0;
     }
@@ -186,25 +197,45 @@ static gboolean zornik_synthetic_src_set_caps(GstBaseSrc* src, GstCaps* caps) {
     st.frameDuration = gst_util_uint64_scale_int(GST_SECOND, fpsD, fpsN);
     if (gst_structure_has_name(s, "image/jpeg")) {
         st.cycle = JpegCycle::For(width, height, fpsN, fpsD);
+        st.sent.resize(st.cycle->Length());
         return TRUE;
     }
-    GstCapsPtr raw = GstCapsPtr::adopt(gst_caps_copy(caps));
-    st.painter = makePainter(raw.get(), false, 0, &st.painterSink);
-    return st.painter ? TRUE : FALSE;
+    st.raw = GstCapsPtr::adopt(gst_caps_copy(caps));
+    return TRUE;
+}
+
+// Frame n of the cycle in a buffer of this source's, stamped; null when it cannot be made.
+static GstBuffer* cycleFrame(SourceState& st, GstClockTime pts) {
+    const std::size_t i = st.frames % st.cycle->Length();
+    GstBufferPtr frame = st.cycle->Frame(i);
+    if (!frame) return nullptr;
+    GstBufferPtr& mine = st.sent[i];
+    if (!mine || GST_MINI_OBJECT_REFCOUNT_VALUE(mine.get()) != 1)
+        mine = GstBufferPtr::adopt(gst_buffer_copy(frame.get()));  // same memory, own stamps
+    GstBuffer* buffer = mine.get();
+    // Back from downstream (only our reference left): whoever read its stamps let go of it
+    // through GStreamer's reference count, an order ThreadSanitizer does not see.
+    AnnotateReceive(buffer);
+    GST_BUFFER_PTS(buffer) = pts;
+    GST_BUFFER_DTS(buffer) = GST_CLOCK_TIME_NONE;
+    GST_BUFFER_DURATION(buffer) = st.frameDuration;
+    GST_BUFFER_OFFSET(buffer) = st.frames;
+    return gst_buffer_ref(buffer);
+}
+
+// The next drawn frame. The painter stamps it itself (it starts at the source's first frame
+// time), so the buffer goes out as drawn and returns to the painter's pool when released.
+static GstBuffer* drawnFrame(SourceState& st) {
+    if (!st.painter) {
+        st.painter = makePainter(st.raw.get(), false, 0, st.start, &st.painterSink);
+        if (!st.painter) return nullptr;
+    }
+    return pull(st.painterSink).release();
 }
 
 static GstFlowReturn zornik_synthetic_src_create(GstPushSrc* push, GstBuffer** out) {
     SourceState& st = stateOf(push);
     std::lock_guard lock(st.mutex);
-    GstBufferPtr frame;
-    if (st.cycle)
-        frame = st.cycle->Frame(st.frames % st.cycle->Length());
-    else if (st.painterSink)
-        frame = pull(st.painterSink);
-    if (!frame) {
-        GST_ELEMENT_ERROR(push, RESOURCE, READ, ("The test picture could not be made."), (nullptr));
-        return GST_FLOW_ERROR;
-    }
     if (!GST_CLOCK_TIME_IS_VALID(st.start)) {
         // The clock paces frames from now on, as a camera starts sending when it is started.
         st.start = 0;
@@ -215,12 +246,15 @@ static GstFlowReturn zornik_synthetic_src_create(GstPushSrc* push, GstBuffer** o
             gst_object_unref(clock);
         }
     }
-    // A new buffer over the same memory, so the shared frame keeps no timestamps of ours.
-    GstBuffer* buffer = gst_buffer_copy(frame.get());
-    GST_BUFFER_PTS(buffer) = st.start + st.frames * st.frameDuration;
-    GST_BUFFER_DTS(buffer) = GST_CLOCK_TIME_NONE;
-    GST_BUFFER_DURATION(buffer) = st.frameDuration;
-    GST_BUFFER_OFFSET(buffer) = st.frames;
+    GstBuffer* buffer = nullptr;
+    if (st.cycle)
+        buffer = cycleFrame(st, st.start + st.frames * st.frameDuration);
+    else if (st.raw)
+        buffer = drawnFrame(st);
+    if (!buffer) {
+        GST_ELEMENT_ERROR(push, RESOURCE, READ, ("The test picture could not be made."), (nullptr));
+        return GST_FLOW_ERROR;
+    }
     ++st.frames;
     AnnotateHandOff(buffer);  // read downstream, on other threads too
     *out = buffer;
@@ -234,6 +268,7 @@ static void zornik_synthetic_src_get_times(GstBaseSrc*, GstBuffer* buffer, GstCl
     *end = GST_CLOCK_TIME_IS_VALID(*start) && GST_BUFFER_DURATION_IS_VALID(buffer)
                ? *start + GST_BUFFER_DURATION(buffer)
                : GST_CLOCK_TIME_NONE;
+    AnnotateHandOff(buffer);  // read: the source may stamp or free it again later
 }
 
 static gboolean zornik_synthetic_src_stop(GstBaseSrc* src) {

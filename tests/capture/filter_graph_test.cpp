@@ -4,7 +4,11 @@
 #include "capture/filter_graph.h"
 #include "capture/synthetic_camera.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -276,7 +280,7 @@ TEST_F(FilterGraphTest, FramesArriveOnAStreamingThreadAndCanBeGrabbedThere) {
     EXPECT_EQ(frames, stopped) << "no delivery after StopPreview";
 }
 
-TEST_F(FilterGraphTest, PreviewGetsCoalescedNotificationsAndSmallFrames) {
+TEST_F(FilterGraphTest, PreviewIsRefreshedAtItsOwnPaceWithSmallFrames) {
     std::atomic<int> frames{0};
     graph.SetOnBuffer([&](double, const std::uint8_t*, std::size_t) { ++frames; });
     int ready = 0;
@@ -285,8 +289,8 @@ TEST_F(FilterGraphTest, PreviewGetsCoalescedNotificationsAndSmallFrames) {
     EXPECT_FALSE(graph.Preview().Latest(image));
 
     StartCamera(kCamera2);
-    // While the user-interface thread is busy, frames go on arriving but only one notification
-    // waits for it (two when one lands while the queue is being answered).
+    // While the user-interface thread is busy, frames go on arriving but nothing waits for it
+    // but the one request to start looking (two answers when a tick is due meanwhile).
     const int target = frames + 5;
     QDeadlineTimer limit(30000);
     while (frames < target && !limit.hasExpired()) QThread::msleep(10);
@@ -294,6 +298,19 @@ TEST_F(FilterGraphTest, PreviewGetsCoalescedNotificationsAndSmallFrames) {
     QCoreApplication::processEvents();
     EXPECT_GE(ready, 1);
     EXPECT_LE(ready, 2);
+
+    // Then the window hears of new frames at the preview's pace, not at the camera's 30 a second.
+    ready = 0;
+    const int before = frames;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    const double seconds = clock.elapsed() / 1000.0;
+    EXPECT_GE(frames - before, 20) << "the camera streams on";
+    EXPECT_GE(ready, 5);
+    EXPECT_LE(ready, PreviewFeed::RefreshesPerSecond * seconds + 2);
 
     ASSERT_TRUE(graph.Preview().Latest(image));
     EXPECT_EQ(image.size(), QSize(97, 73));

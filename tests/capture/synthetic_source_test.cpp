@@ -7,6 +7,7 @@
 #include <gst/app/gstappsink.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace {
 struct Stream {
     std::vector<std::string> frames;
     std::vector<GstClockTime> times;
+    std::vector<const void*> buffers;  // which buffer, and which memory, each frame came in
+    std::vector<const void*> memory;
 };
 
 Stream StreamFrames(const char* offered, const char* streamed, std::size_t n) {
@@ -42,8 +45,11 @@ Stream StreamFrames(const char* offered, const char* streamed, std::size_t n) {
         GstMapInfo map;
         if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) break;
         result.frames.emplace_back(reinterpret_cast<const char*>(map.data), map.size);
+        result.buffers.push_back(buffer);
+        result.memory.push_back(map.data);
         gst_buffer_unmap(buffer, &map);
         result.times.push_back(GST_BUFFER_PTS(buffer));
+        AnnotateHandOff(buffer);  // read: the source stamps it again when it comes back
     }
     gst_element_set_state(pipeline.get(), GST_STATE_NULL);
     return result;
@@ -69,19 +75,27 @@ TEST(SyntheticSource, JpegFramesComeFromACycleOfDistinctFrames) {
             ASSERT_NE(s.frames[i], s.frames[j]) << "frames " << i << " and " << j;
     EXPECT_EQ(s.frames[cycle], s.frames[0]);
     EXPECT_EQ(s.frames[cycle + 1], s.frames[1]);
+    // As a camera's driver does, the source sends a frame again in the buffer it used before
+    // (the very first one goes out as a copy).
+    EXPECT_EQ(s.buffers[cycle + 1], s.buffers[1]);
     for (std::size_t i = 1; i < s.times.size(); ++i)
         EXPECT_EQ(s.times[i] - s.times[i - 1], gst_util_uint64_scale_int(GST_SECOND, 1, 30));
 }
 
-// A raw format is drawn frame by frame at the size the pipeline settles on.
+// A raw format is drawn frame by frame at the size the pipeline settles on, paced by the clock,
+// into a few buffers that come back once released instead of new memory for every frame.
 TEST(SyntheticSource, RawFramesAreDrawnAtTheSettledSize) {
     const Stream s = StreamFrames(
         "video/x-raw, format=YUY2, width=[32, 1280], height=[32, 960], "
         "framerate=[1/1, 30/1]",
-        "video/x-raw, format=YUY2, width=320, height=240, framerate=30/1", 5);
-    ASSERT_EQ(s.frames.size(), 5u);
+        "video/x-raw, format=YUY2, width=320, height=240, framerate=30/1", 40);
+    ASSERT_EQ(s.frames.size(), 40u);
     for (const std::string& f : s.frames) EXPECT_EQ(f.size(), 320u * 240u * 2u);
     EXPECT_NE(s.frames[0], s.frames[4]);
+    for (std::size_t i = 1; i < s.times.size(); ++i)  // 1/30 s, rounded to whole nanoseconds
+        EXPECT_NEAR(double(s.times[i] - s.times[i - 1]), double(GST_SECOND) / 30, 1.0);
+    const std::set<const void*> memory(s.memory.begin(), s.memory.end());
+    EXPECT_LE(memory.size(), 8u);
 }
 
 }  // namespace
