@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +11,25 @@
 #include <climits>
 #include <unistd.h>
 
-QString AutostartEntryPath() {
+QString AutostartSettingsFile(const QString& iniFile, const QString& ownChoice) {
+    const QString file = QFileInfo(iniFile).absoluteFilePath();
+    return file == QFileInfo(ownChoice).absoluteFilePath() ? QString() : file;
+}
+
+QString AutostartEntryName(const QString& settingsFile) {
+    const QString base = QString::fromLatin1(kAutostartValueName);
+    if (settingsFile.isEmpty()) return base + QStringLiteral(".desktop");
+    // Hex digits keep the name valid as a file name and as a desktop file id, whatever the
+    // path holds; 64 bits leave no likely clash between one user's settings files.
+    const QByteArray digest =
+        QCryptographicHash::hash(QFile::encodeName(settingsFile), QCryptographicHash::Sha256);
+    return base + u'-' + QString::fromLatin1(digest.left(8).toHex()) + QStringLiteral(".desktop");
+}
+
+QString AutostartEntryPath(const QString& settingsFile) {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty() || !QDir::isAbsolutePath(config)) config = QDir::homePath() + "/.config";
-    return config + "/autostart/" + kAutostartValueName + ".desktop";
+    return config + "/autostart/" + AutostartEntryName(settingsFile);
 }
 
 QString RunningExecutablePath() {
@@ -24,14 +40,25 @@ QString RunningExecutablePath() {
     return QFile::decodeName(QByteArray(buffer, static_cast<int>(n)));
 }
 
-QString DesktopExecValue(const QString& program) {
-    // Quoting rule of Exec: inside double quotes, '"', '`', '$' and '\' take a backslash.
+namespace {
+
+// Quoting rule of Exec: one argument inside double quotes, where '"', '`', '$' and '\' take a
+// backslash.
+QString QuotedArgument(const QString& argument) {
     QString quoted = QStringLiteral("\"");
-    for (const QChar c : program) {
+    for (const QChar c : argument) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
         quoted += c;
     }
-    quoted += u'"';
+    return quoted + u'"';
+}
+
+}  // namespace
+
+QString DesktopExecValue(const QString& program, const QString& settingsFile) {
+    QString quoted = QuotedArgument(program);
+    if (!settingsFile.isEmpty())
+        quoted += QStringLiteral(" --settings ") + QuotedArgument(settingsFile);
 
     // Then the value rules of a "string": backslash and the three escapable control characters,
     // and "%" doubled so no field code appears. Any other control character has no escape.
@@ -61,19 +88,23 @@ QString DesktopExecValue(const QString& program) {
     return value;
 }
 
-QString AutostartEntryText(const QString& program) {
+QString AutostartEntryText(const QString& program, const QString& settingsFile) {
     return QStringLiteral("[Desktop Entry]\nType=Application\nName=Zornik\nExec=") +
-           DesktopExecValue(program) + QStringLiteral("\nTerminal=false\n");
+           DesktopExecValue(program, settingsFile) + QStringLiteral("\nTerminal=false\n");
 }
 
-void WriteAutostartEntry(const QString& program, const QString& entryPath) {
+void WriteAutostartEntry(const QString& program, const QString& settingsFile,
+                         const QString& entryPath) {
     const ERegistryException refused{QString::fromLatin1(kAutostartValueName)};
-    if (program.isEmpty() || DesktopExecValue(program).isEmpty()) throw refused;
+    // A relative settings file would be looked up wherever the session starts the program.
+    if (program.isEmpty() || (!settingsFile.isEmpty() && QDir::isRelativePath(settingsFile)) ||
+        DesktopExecValue(program, settingsFile).isEmpty())
+        throw refused;
     if (!QDir().mkpath(QFileInfo(entryPath).absolutePath())) throw refused;
 
     QSaveFile file(entryPath);
     if (!file.open(QIODevice::WriteOnly)) throw refused;
-    const QByteArray bytes = AutostartEntryText(program).toUtf8();
+    const QByteArray bytes = AutostartEntryText(program, settingsFile).toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit()) throw refused;
 }
 

@@ -217,10 +217,14 @@ void TfrmSet::RequireField(QLineEdit* edit, bool valid, const QString& rule) {
 }
 
 void TfrmSet::Startup() {
+    // The entry of this settings file: the checkbox mirrors the file's flag, so a copy on
+    // another file neither sees nor touches it.
+    const QString settingsFile = AutostartSettingsFile(iniFile_);
+    const QString entry = AutostartEntryPath(settingsFile);
     if (cbRun->isChecked())
-        WriteAutostartEntry(RunningExecutablePath());
+        WriteAutostartEntry(RunningExecutablePath(), settingsFile, entry);
     else
-        RemoveAutostartEntry();
+        RemoveAutostartEntry(entry);
 }
 
 void TfrmSet::Uloz() {

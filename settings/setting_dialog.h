@@ -63,7 +63,7 @@ class TfrmSet : public QDialog, public Ui::TfrmSet {
     void VideoCapFiltersClick();  // a camera chosen: list its formats
     void Button3Click();          // "Prcházet": pick the snapshot folder
     void Button2Click();          // OK: Startup, Uloz, close
-    void Startup();               // writes or removes the log-on start entry
+    void Startup();               // writes or removes this settings file's log-on start entry
     void Uloz();                  // "save": the controls into the settings file
     void Button1Click();          // Storno: close, nothing written
     void FormDestroy();           // releases the device list

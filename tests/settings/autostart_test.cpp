@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <glib.h>
@@ -81,7 +82,7 @@ QString Validate(const QString& path) {
 
 }  // namespace
 
-TEST(Autostart, HostileExecutablePathsStayOneArgument) {
+TEST(Autostart, HostilePathsStayOneArgumentEach) {
     const QStringList paths = {
         QStringLiteral("/opt/Zornik Kamera/zornik"),
         QStringLiteral("/opt/a\"b/zor'nik"),
@@ -92,28 +93,86 @@ TEST(Autostart, HostileExecutablePathsStayOneArgument) {
         QStringLiteral("/opt/tab\tcr\r/zornik;rm -rf ~ &|<>*?#"),
         QStringLiteral("/opt/Zorník/žluťoučký kůň/zornik"),
         QStringLiteral(" /opt/leading blank"),
+        QStringLiteral("/opt/--settings \" --headless \"/zornik"),
     };
-    for (const QString& program : paths) {
-        SCOPED_TRACE(program.toStdString());
-        QTemporaryDir dir;
-        const QString entry = dir.filePath("autostart/TZornik.desktop");
-        WriteAutostartEntry(program, entry);
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        // The path as the program alone, then as both the program and its settings file.
+        const QString settingsFile = QStringLiteral("/home/u") + path + QStringLiteral(".ini");
+        for (const QString& settings : {QString(), settingsFile}) {
+            QTemporaryDir dir;
+            const QString entry = dir.filePath("autostart/" + AutostartEntryName(settings));
+            WriteAutostartEntry(path, settings, entry);
 
-        EXPECT_EQ(Validate(entry), QString());
-        const ParsedEntry parsed = Parse(entry);
-        EXPECT_EQ(parsed.groups, QStringList{"Desktop Entry"});
-        EXPECT_EQ(parsed.keys, (QStringList{"Type", "Name", "Exec", "Terminal"}));
-        EXPECT_EQ(parsed.type, "Application");
-        EXPECT_EQ(parsed.name, "Zornik");
-        EXPECT_EQ(parsed.argv, QStringList{program});
+            EXPECT_EQ(Validate(entry), QString());
+            const ParsedEntry parsed = Parse(entry);
+            EXPECT_EQ(parsed.groups, QStringList{"Desktop Entry"});
+            EXPECT_EQ(parsed.keys, (QStringList{"Type", "Name", "Exec", "Terminal"}));
+            EXPECT_EQ(parsed.type, "Application");
+            EXPECT_EQ(parsed.name, "Zornik");
+            EXPECT_EQ(parsed.argv, settings.isEmpty()
+                                       ? QStringList{path}
+                                       : (QStringList{path, "--settings", settings}));
+        }
     }
+}
+
+TEST(Autostart, EachSettingsFileHasAnEntryOfItsOwn) {
+    // Without a settings file the entry keeps the name it always had.
+    EXPECT_EQ(AutostartEntryName(), "TZornik.desktop");
+    // A stable name, so a later run finds and replaces an earlier run's entry: the first 16
+    // digits of `printf %s PATH | sha256sum`.
+    EXPECT_EQ(AutostartEntryName("/home/u/.config/zornik/kamera1.ini"),
+              "TZornik-b86c1a38eeb081eb.desktop");
+
+    const QStringList files = {"/home/u/.config/zornik/kamera1.ini",
+                               "/home/u/.config/zornik/kamera2.ini",
+                               "/home/u/.config/zornik/Kamera1.ini", "/srv/a b/\"$`%\n.ini", "/"};
+    QStringList names;
+    for (const QString& file : files) {
+        const QString name = AutostartEntryName(file);
+        EXPECT_TRUE(QRegularExpression("^TZornik-[0-9a-f]{16}\\.desktop$").match(name).hasMatch())
+            << name.toStdString();
+        EXPECT_EQ(AutostartEntryName(file), name);
+        EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        names << name;
+    }
+
+    // Writing for two files and for none gives three entries side by side.
+    QTemporaryDir dir;
+    for (const QString& file : QStringList{files[0], files[1], QString()})
+        WriteAutostartEntry("/opt/zornik", file, dir.filePath(AutostartEntryName(file)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(Parse(dir.filePath("TZornik.desktop")).argv, QStringList{"/opt/zornik"});
+    EXPECT_EQ(Parse(dir.filePath(AutostartEntryName(files[1]))).argv,
+              (QStringList{"/opt/zornik", "--settings", files[1]}));
+}
+
+TEST(Autostart, OnlyAFileTheProgramWouldNotFindIsNamed) {
+    QTemporaryDir dir;
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const QString own = dir.filePath("program/Setting.ini");
+    struct Case {
+        QString iniFile, expected;
+    };
+    for (const Case& c :
+         {Case{own, ""}, Case{dir.filePath("program/../program/Setting.ini"), ""},
+          Case{"program/Setting.ini", ""},
+          Case{dir.filePath("program/setting.ini"), dir.filePath("program/setting.ini")},
+          Case{"kamera 2.ini", dir.filePath("kamera 2.ini")},
+          Case{"sub/../k.ini", dir.filePath("k.ini")}}) {
+        SCOPED_TRACE(c.iniFile.toStdString());
+        EXPECT_EQ(AutostartSettingsFile(c.iniFile, own), c.expected);
+    }
+    ASSERT_TRUE(QDir::setCurrent(saved));
 }
 
 TEST(Autostart, RewritesInPlaceAndRemovesQuietly) {
     QTemporaryDir dir;
     const QString entry = dir.filePath("deep/autostart/TZornik.desktop");
-    WriteAutostartEntry("/old/place/zornik", entry);
-    WriteAutostartEntry("/new/place/zornik", entry);
+    WriteAutostartEntry("/old/place/zornik", {}, entry);
+    WriteAutostartEntry("/new/place/zornik", {}, entry);
     EXPECT_EQ(Parse(entry).argv, QStringList{"/new/place/zornik"});
     EXPECT_EQ(QDir(dir.filePath("deep/autostart")).entryList(QDir::Files),
               QStringList{"TZornik.desktop"})
@@ -137,7 +196,7 @@ TEST(Autostart, RefusedWritesRaiseAndKeepTheOldEntry) {
     for (const QString& entry : {dir.filePath("config/autostart/TZornik.desktop"),
                                  dir.filePath("other/TZornik.desktop")}) {
         try {
-            WriteAutostartEntry("/opt/zornik", entry);
+            WriteAutostartEntry("/opt/zornik", {}, entry);
             ADD_FAILURE() << "no error for " << entry.toStdString();
         } catch (const ERegistryException& e) {
             EXPECT_STREQ(e.what(), "Failed to set data for 'TZornik'");
@@ -147,9 +206,17 @@ TEST(Autostart, RefusedWritesRaiseAndKeepTheOldEntry) {
 
     // A control character that the entry's text cannot carry is refused, not mangled.
     const QString entry = dir.filePath("ok/TZornik.desktop");
-    WriteAutostartEntry("/opt/zornik", entry);
-    EXPECT_THROW(WriteAutostartEntry(QStringLiteral("/opt/bell\a/zornik"), entry),
-                 ERegistryException);
+    WriteAutostartEntry("/opt/zornik", {}, entry);
+    for (const auto& [program, settings] :
+         {std::pair<QString, QString>{QStringLiteral("/opt/bell\a/zornik"), {}},
+          {"/opt/zornik", QStringLiteral("/home/u/bell\a.ini")},
+          {"/opt/zornik", QStringLiteral("/home/u/nul\0.ini")},
+          {"/opt/zornik", QStringLiteral("/home/u/del\x7f.ini")},
+          // Looked up wherever the session starts the program: not the same file.
+          {"/opt/zornik", QStringLiteral("kamera.ini")}}) {
+        SCOPED_TRACE(settings.toStdString());
+        EXPECT_THROW(WriteAutostartEntry(program, settings, entry), ERegistryException);
+    }
     EXPECT_EQ(Parse(entry).argv, QStringList{"/opt/zornik"});
 }
 
@@ -157,6 +224,8 @@ TEST(Autostart, EntryPathFollowsXdgConfigHome) {
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", "/somewhere/conf");
     EXPECT_EQ(AutostartEntryPath(), "/somewhere/conf/autostart/TZornik.desktop");
+    EXPECT_EQ(AutostartEntryPath("/k.ini"),
+              "/somewhere/conf/autostart/" + AutostartEntryName("/k.ini"));
     for (const char* ignored : {"", "relative/conf"}) {
         SCOPED_TRACE(ignored);
         qputenv("XDG_CONFIG_HOME", ignored);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/setting_dialog.h"
+#include "settings/autostart.h"
 #include "settings/click_list_box.h"
 #include "settings/settings_path.h"
 
@@ -29,7 +30,7 @@ class DialogTest : public ::testing::Test {
     void TearDown() override { qputenv("XDG_CONFIG_HOME", savedConfig); }
 
     std::unique_ptr<TfrmSet> Open() {
-        auto dialog = std::make_unique<TfrmSet>(nullptr, iniDir.filePath("Setting.ini"));
+        auto dialog = std::make_unique<TfrmSet>(nullptr, DialogIni());
         dialog->SetErrorSink(
             [this](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
         return dialog;
@@ -76,7 +77,12 @@ class DialogTest : public ::testing::Test {
         return QStringLiteral("<missing>");
     }
 
-    QString EntryPath() const { return configDir.filePath("autostart/TZornik.desktop"); }
+    // The dialog's settings file, and its log-on entry: the file is not the program's own
+    // choice, so the entry names it.
+    QString DialogIni() const { return iniDir.filePath("Setting.ini"); }
+    QString EntryPath() const {
+        return configDir.filePath("autostart/" + AutostartEntryName(DialogIni()));
+    }
 
     static QStringList Lines(const QListWidget* list) {
         QStringList lines;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,10 +113,42 @@ TEST_F(CameraDialogTest, OkWithoutChangesWritesEveryKeyBackAsLoaded) {
         };
         EXPECT_EQ(IniEntries(), expected);
         if (c.startAtLogOn)
-            EXPECT_EQ(Entry(), AutostartEntryText(RunningExecutablePath()));
+            EXPECT_EQ(Entry(), AutostartEntryText(RunningExecutablePath(), DialogIni()));
         else
             EXPECT_FALSE(QFile::exists(EntryPath()));
     }
+}
+
+TEST_F(CameraDialogTest, CopiesOnTwoSettingsFilesKeepTheirOwnEntries) {
+    const QString other = iniDir.filePath("druhá kamera $HOME.ini");
+    auto okWith = [&](const QString& ini, bool startAtLogOn) {
+        TfrmSet dialog(nullptr, ini);
+        dialog.SetErrorSink([this](const std::exception& e) { errors << e.what(); });
+        dialog.cbRun->setChecked(startAtLogOn);
+        Show(dialog);
+        QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+    };
+    okWith(DialogIni(), true);
+    okWith(other, true);
+    const QString otherEntry = configDir.filePath("autostart/" + AutostartEntryName(other));
+    QStringList names = {QFileInfo(EntryPath()).fileName(), QFileInfo(otherEntry).fileName()};
+    names.sort();
+    EXPECT_EQ(QDir(configDir.filePath("autostart")).entryList(QDir::Files, QDir::Name), names)
+        << "two entries, and no TZornik.desktop for either";
+    EXPECT_EQ(Entry(), AutostartEntryText(RunningExecutablePath(), DialogIni()));
+
+    // Each dialog shows its own file's flag, and turning it off removes only its own entry.
+    {
+        auto dialog = Open();
+        EXPECT_TRUE(dialog->cbRun->isChecked());
+    }
+    okWith(DialogIni(), false);
+    EXPECT_FALSE(QFile::exists(EntryPath()));
+    QFile file(otherEntry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              AutostartEntryText(RunningExecutablePath(), other));
+    EXPECT_EQ(errors, QStringList());
 }
 
 TEST_F(CameraDialogTest, NewFileGetsEveryKeyInOrderAndTypedTextUnchanged) {
