@@ -13,7 +13,7 @@ ZORNIK_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     libjpeg-turbo-progs desktop-file-utils appstream systemd dpkg-dev file
-    xvfb xauth openbox xdotool x11-utils libglib2.0-bin
+    xvfb xauth openbox xdotool x11-utils libglib2.0-bin groff-base
 )
 
 zornik_install() {

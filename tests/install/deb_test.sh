@@ -25,7 +25,7 @@ expect_contains "package info" "$info" "Version: $version"
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/zornik ./usr/share/applications/$id.desktop \
     ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/metainfo/$id.metainfo.xml \
-    ./usr/share/man/man1/zornik.1 ./usr/lib/systemd/user/zornik.service \
+    ./usr/share/man/man1/zornik.1.gz ./usr/lib/systemd/user/zornik.service \
     ./usr/lib/systemd/user/zornik@.service; do
     expect_contains contents "$contents" " $path"
 done

@@ -13,7 +13,7 @@ exe=$prefix/bin/zornik
 desktop=$prefix/share/applications/$id.desktop
 icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
-man=$prefix/share/man/man1/zornik.1
+man=$prefix/share/man/man1/zornik.1.gz
 units=$prefix/lib/systemd/user
 for f in "$exe" "$desktop" "$icon" "$metainfo" "$man" "$units/zornik.service" "$units/zornik@.service"; do
     expect_file "$f"
@@ -39,9 +39,15 @@ expect_contains "$metainfo" "$meta" "<launchable type=\"desktop-id\">$id.desktop
 expect_contains "$metainfo" "$meta" "<screenshot type=\"default\">"
 expect_contains "$metainfo" "$meta" "<release version=\"$version\""
 
-# Man page: groff reads it without a warning
-expect_silent groff -man -ww -z "$man"
-expect_contains "$man" "$(cat "$man")" "B \\-\\-headless"
+# Man page: compressed alone (no plain copy), reproducibly (gzip -n: no name, no time), and
+# groff reads it without a warning
+[ ! -e "${man%.gz}" ] || fail "an uncompressed ${man%.gz} is installed too"
+# The header: deflate, no flags (so no name), time 0, maximum compression, Unix.
+header=$(od -An -tx1 -N10 "$man" | tr -d ' \n')
+[ "$header" = 1f8b0800000000000203 ] || fail "$man is not gzip -9n: header $header"
+page=$(zcat "$man")
+expect_silent groff -man -ww -z <<<"$page"
+expect_contains "$man" "$page" "B \\-\\-headless"
 
 # Units: the installed program's full path, and systemd's own check (which also runs
 # `man zornik` for Documentation= and needs a runtime folder for a user manager).
