@@ -1,9 +1,12 @@
-// The built program under a real X server, its synthetic camera pulled out and put back.
+// The built program under a real X server, its synthetic camera pulled out and put back, or
+// missing at the start and plugged in later.
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "tests/e2e/program_run.h"
 #include "tests/e2e/x_display.h"
@@ -109,4 +112,80 @@ TEST_P(CameraLost, UnplugIsReportedOnceAndFreshImagesFollowTheReplug) {
 INSTANTIATE_TEST_SUITE_P(WindowManager, CameraLost, ::testing::Values(false, true),
                          [](const auto& info) {
                              return info.param ? std::string("Openbox") : std::string("Bare");
+                         });
+
+enum class Mode { Bare, Openbox, Headless };
+class CameraAbsent : public ::testing::TestWithParam<Mode> {};
+
+// The camera is not there when the program starts (a USB camera that comes a few seconds after
+// a reboot): reported once (box and standard error; one log line headless), no image while it
+// is away, and fresh images once it comes, without anyone touching the window.
+TEST_P(CameraAbsent, MissingAtStartIsReportedOnceAndStartedWhenItComes) {
+    const bool headless = GetParam() == Mode::Headless;
+    std::optional<XDisplay> x;
+    if (!headless) {
+        x.emplace(GetParam() == Mode::Openbox);
+        ASSERT_TRUE(x->Ready()) << "Xvfb did not start";
+    }
+    ProgramRun run;
+    const QString folder = run.Root() + QStringLiteral("/snimky");
+    const QString unplug = run.Root() + QStringLiteral("/odpojeno");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile(unplug).open(QIODevice::WriteOnly));
+    run.WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + folder,
+                       QStringLiteral("Jmeno=obrazek"), QStringLiteral("Interval=1"),
+                       QStringLiteral("JedenSnimek=1"), QStringLiteral("SerieSnimku=1")});
+    QProcessEnvironment env = headless ? QProcessEnvironment() : x->ProgramEnvironment();
+    env.insert(QStringLiteral("ZORNIK_TEST_CAMERA_UNPLUG"), unplug);
+    if (headless)
+        run.StartWithoutDisplay(run.ExePath(), {QStringLiteral("--headless")}, env);
+    else
+        run.Start(run.ExePath(), {}, env);
+
+    const QString missingText = QStringLiteral("Zornik: Kamera nedodává obraz\n");
+    const QString startedText = QStringLiteral("opět dodává obraz");
+    ASSERT_TRUE(run.WaitFor([&] { return run.Errors().contains(missingText); }, 20000))
+        << run.Errors().toStdString();
+    // Five ticks' worth without the camera.
+    QElapsedTimer absent;
+    absent.start();
+    run.WaitFor([&] { return absent.elapsed() > 5000; });
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty())
+        << QDir(folder).entryList(QDir::Files).join(' ').toStdString();
+    EXPECT_EQ(run.Errors().count(missingText), 1) << run.Errors().toStdString();
+    EXPECT_FALSE(run.Errors().contains(startedText));
+    if (x) {
+        EXPECT_EQ(x->Windows(QStringLiteral("Zornik")).size(), 2) << "the main window, one box";
+        const QString shots = QString::fromLocal8Bit(qgetenv("ZORNIK_SHOT_DIR"));
+        if (!shots.isEmpty())
+            x->Screenshot(shots + (GetParam() == Mode::Openbox
+                                       ? QStringLiteral("/camera-absent-openbox.png")
+                                       : QStringLiteral("/camera-absent-bare.png")));
+    }
+
+    ASSERT_TRUE(QFile::remove(unplug));
+    ASSERT_TRUE(run.WaitFor([&] { return ArchiveImages(folder).size() >= 3; }, 30000))
+        << run.Errors().toStdString();
+    EXPECT_FALSE(ReadAll(folder + QStringLiteral("/obrazek.jpg")).isEmpty());
+    EXPECT_FALSE(ReadAll(folder + QStringLiteral("/zornik.xml")).isEmpty());
+    EXPECT_EQ(run.Errors().count(startedText), 1) << run.Errors().toStdString();
+    EXPECT_EQ(run.Errors().count(missingText), 1) << run.Errors().toStdString();
+    EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+    // Nothing else went wrong on the way (the info file names the camera that came).
+    const QStringList reports = run.Errors().split(u'\n').filter(QStringLiteral("Zornik: "));
+    EXPECT_EQ(reports.size(), 2 + (headless ? 1 : 0)) << run.Errors().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, CameraAbsent,
+                         ::testing::Values(Mode::Bare, Mode::Openbox, Mode::Headless),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Mode::Bare:
+                                     return std::string("Bare");
+                                 case Mode::Openbox:
+                                     return std::string("Openbox");
+                                 case Mode::Headless:
+                                     break;
+                             }
+                             return std::string("Headless");
                          });
