@@ -139,6 +139,8 @@ struct SourceState {
         painterSink = nullptr;
         raw.reset();
         cycle.reset();
+        for (const GstBufferPtr& buffer : sent)
+            if (buffer) AnnotateReceive(buffer.get());  // the streaming thread is done with it
         sent.clear();
         start = GST_CLOCK_TIME_NONE;
         frames = 0;
@@ -211,6 +213,9 @@ static GstBuffer* cycleFrame(SourceState& st, GstClockTime pts) {
     if (!mine || GST_MINI_OBJECT_REFCOUNT_VALUE(mine.get()) != 1)
         mine = GstBufferPtr::adopt(gst_buffer_copy(frame.get()));  // same memory, own stamps
     GstBuffer* buffer = mine.get();
+    // Back from downstream (only our reference left): whoever read its stamps let go of it
+    // through GStreamer's reference count, an order ThreadSanitizer does not see.
+    AnnotateReceive(buffer);
     GST_BUFFER_PTS(buffer) = pts;
     GST_BUFFER_DTS(buffer) = GST_CLOCK_TIME_NONE;
     GST_BUFFER_DURATION(buffer) = st.frameDuration;
@@ -263,6 +268,7 @@ static void zornik_synthetic_src_get_times(GstBaseSrc*, GstBuffer* buffer, GstCl
     *end = GST_CLOCK_TIME_IS_VALID(*start) && GST_BUFFER_DURATION_IS_VALID(buffer)
                ? *start + GST_BUFFER_DURATION(buffer)
                : GST_CLOCK_TIME_NONE;
+    AnnotateHandOff(buffer);  // read: the source may stamp or free it again later
 }
 
 static gboolean zornik_synthetic_src_stop(GstBaseSrc* src) {

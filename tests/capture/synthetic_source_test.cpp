@@ -49,6 +49,7 @@ Stream StreamFrames(const char* offered, const char* streamed, std::size_t n) {
         result.memory.push_back(map.data);
         gst_buffer_unmap(buffer, &map);
         result.times.push_back(GST_BUFFER_PTS(buffer));
+        AnnotateHandOff(buffer);  // read: the source stamps it again when it comes back
     }
     gst_element_set_state(pipeline.get(), GST_STATE_NULL);
     return result;

@@ -6,16 +6,11 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <functional>
 
-#include "tests/e2e/program_run.h"
 #include "tests/e2e/x_display.h"
 
 namespace {
-
-QStringList ArchiveImages(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("obrazek-*.jpg")}, QDir::Files, QDir::Name);
-}
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
@@ -35,27 +30,54 @@ QByteArray FrameDigest(const QString& path) {
     return hash.result();
 }
 
+// The camera is missing when the program starts (the unplug file exists) and is plugged in
+// later: reported once, no image while it is away (whileAbsent looks at the screen then), and
+// fresh images once it comes, without anyone touching the window. The standard error holds
+// the report, the camera's start and otherLines more lines of the program's own.
+void ExpectStartedWhenItComes(ProgramRun& run, const QString& folder, const QString& unplug,
+                              const std::function<void()>& whileAbsent, int otherLines) {
+    const QString missingText = QStringLiteral("Zornik: Kamera nedodává obraz\n");
+    const QString startedText = QStringLiteral("opět dodává obraz");
+    ASSERT_TRUE(run.WaitFor([&] { return run.Errors().contains(missingText); }, 20000))
+        << run.Errors().toStdString();
+    // Five ticks' worth without the camera.
+    QElapsedTimer absent;
+    absent.start();
+    run.WaitFor([&] { return absent.elapsed() > 5000; });
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty())
+        << QDir(folder).entryList(QDir::Files).join(' ').toStdString();
+    EXPECT_EQ(run.Errors().count(missingText), 1) << run.Errors().toStdString();
+    EXPECT_FALSE(run.Errors().contains(startedText));
+    whileAbsent();
+
+    ASSERT_TRUE(QFile::remove(unplug));
+    ASSERT_TRUE(run.WaitFor([&] { return ArchiveImages(folder).size() >= 3; }, 30000))
+        << run.Errors().toStdString();
+    EXPECT_FALSE(ReadAll(folder + QStringLiteral("/obrazek.jpg")).isEmpty());
+    EXPECT_FALSE(ReadAll(folder + QStringLiteral("/zornik.xml")).isEmpty());
+    EXPECT_EQ(run.Errors().count(startedText), 1) << run.Errors().toStdString();
+    EXPECT_EQ(run.Errors().count(missingText), 1) << run.Errors().toStdString();
+    EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+    // Nothing else went wrong on the way (the info file names the camera that came).
+    const QStringList lines = run.Errors().split(u'\n').filter(QStringLiteral("Zornik: "));
+    EXPECT_EQ(lines.size(), 2 + otherLines) << run.Errors().toStdString();
+}
+
+const QStringList kEverySecond{"Jmeno=obrazek", "Interval=1", "JedenSnimek=1", "SerieSnimku=1"};
+
 }  // namespace
 
-class CameraLost : public ::testing::TestWithParam<bool> {};  // with a window manager or not
+class CameraLost : public OnDisplay {};
 
 // An unplug of several seconds at an interval of one second: reported once (box and standard
 // error), no image and no info file written while unplugged, no archive image repeating an
 // earlier frame, and fresh images within seconds of the replug without anyone touching the
 // window; its return is told once on standard error.
 TEST_P(CameraLost, UnplugIsReportedOnceAndFreshImagesFollowTheReplug) {
-    XDisplay x(GetParam());
-    ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
-    ProgramRun run;
-    const QString folder = run.Root() + QStringLiteral("/snimky");
     const QString unplug = run.Root() + QStringLiteral("/odpojeno");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    run.WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + folder,
-                       QStringLiteral("Jmeno=obrazek"), QStringLiteral("Interval=1"),
-                       QStringLiteral("JedenSnimek=1"), QStringLiteral("SerieSnimku=1")});
-    QProcessEnvironment env = x.ProgramEnvironment();
+    QProcessEnvironment env;
     env.insert(QStringLiteral("ZORNIK_TEST_CAMERA_UNPLUG"), unplug);
-    run.Start(run.ExePath(), {}, env);
+    Start({"Jmeno=obrazek", "Interval=1", "JedenSnimek=1", "SerieSnimku=1"}, env);
     ASSERT_TRUE(run.WaitFor([&] { return ArchiveImages(folder).size() >= 3; }))
         << run.Errors().toStdString();
 
@@ -80,10 +102,7 @@ TEST_P(CameraLost, UnplugIsReportedOnceAndFreshImagesFollowTheReplug) {
     EXPECT_EQ(run.Errors().count(lostText), 1) << run.Errors().toStdString();
     EXPECT_FALSE(run.Errors().contains(backText));
     EXPECT_EQ(x.Windows(QStringLiteral("Zornik")).size(), 2) << "the main window and one box";
-    const QString shots = QString::fromLocal8Bit(qgetenv("ZORNIK_SHOT_DIR"));
-    if (!shots.isEmpty())
-        x.Screenshot(shots + (GetParam() ? QStringLiteral("/camera-lost-openbox.png")
-                                         : QStringLiteral("/camera-lost-bare.png")));
+    x.Shot("camera-lost");
 
     ASSERT_TRUE(QFile::remove(unplug));
     QElapsedTimer replugged;
@@ -110,82 +129,40 @@ TEST_P(CameraLost, UnplugIsReportedOnceAndFreshImagesFollowTheReplug) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, CameraLost, ::testing::Values(false, true),
-                         [](const auto& info) {
-                             return info.param ? std::string("Openbox") : std::string("Bare");
-                         });
+                         WindowManagerNamed);
 
-enum class Mode { Bare, Openbox, Headless };
-class CameraAbsent : public ::testing::TestWithParam<Mode> {};
+class CameraAbsent : public OnDisplay {};
 
-// The camera is not there when the program starts (a USB camera that comes a few seconds after
-// a reboot): reported once (box and standard error; one log line headless), no image while it
-// is away, and fresh images once it comes, without anyone touching the window.
+// On a display the report is a box (one, beside the main window) and a line.
 TEST_P(CameraAbsent, MissingAtStartIsReportedOnceAndStartedWhenItComes) {
-    const bool headless = GetParam() == Mode::Headless;
-    std::optional<XDisplay> x;
-    if (!headless) {
-        x.emplace(GetParam() == Mode::Openbox);
-        ASSERT_TRUE(x->Ready()) << "Xvfb did not start";
-    }
+    const QString unplug = run.Root() + QStringLiteral("/odpojeno");
+    ASSERT_TRUE(QFile(unplug).open(QIODevice::WriteOnly));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZORNIK_TEST_CAMERA_UNPLUG"), unplug);
+    Start(kEverySecond, env);
+    ExpectStartedWhenItComes(
+        run, folder, unplug,
+        [&] {
+            EXPECT_EQ(x.Windows(QStringLiteral("Zornik")).size(), 2) << "the main window, a box";
+            x.Shot("camera-absent");
+        },
+        0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, CameraAbsent, ::testing::Values(false, true),
+                         WindowManagerNamed);
+
+// Without a display the report is one log line; the condition's end follows the first snapshot.
+TEST(CameraAbsentHeadless, MissingAtStartIsReportedOnceAndStartedWhenItComes) {
     ProgramRun run;
     const QString folder = run.Root() + QStringLiteral("/snimky");
     const QString unplug = run.Root() + QStringLiteral("/odpojeno");
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile(unplug).open(QIODevice::WriteOnly));
-    run.WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + folder,
-                       QStringLiteral("Jmeno=obrazek"), QStringLiteral("Interval=1"),
-                       QStringLiteral("JedenSnimek=1"), QStringLiteral("SerieSnimku=1")});
-    QProcessEnvironment env = headless ? QProcessEnvironment() : x->ProgramEnvironment();
+    run.WriteSettings(QStringList{"[SNIMKY]", "Cesta=" + folder} + kEverySecond);
+    QProcessEnvironment env;
     env.insert(QStringLiteral("ZORNIK_TEST_CAMERA_UNPLUG"), unplug);
-    if (headless)
-        run.StartWithoutDisplay(run.ExePath(), {QStringLiteral("--headless")}, env);
-    else
-        run.Start(run.ExePath(), {}, env);
-
-    const QString missingText = QStringLiteral("Zornik: Kamera nedodává obraz\n");
-    const QString startedText = QStringLiteral("opět dodává obraz");
-    ASSERT_TRUE(run.WaitFor([&] { return run.Errors().contains(missingText); }, 20000))
-        << run.Errors().toStdString();
-    // Five ticks' worth without the camera.
-    QElapsedTimer absent;
-    absent.start();
-    run.WaitFor([&] { return absent.elapsed() > 5000; });
-    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty())
-        << QDir(folder).entryList(QDir::Files).join(' ').toStdString();
-    EXPECT_EQ(run.Errors().count(missingText), 1) << run.Errors().toStdString();
-    EXPECT_FALSE(run.Errors().contains(startedText));
-    if (x) {
-        EXPECT_EQ(x->Windows(QStringLiteral("Zornik")).size(), 2) << "the main window, one box";
-        const QString shots = QString::fromLocal8Bit(qgetenv("ZORNIK_SHOT_DIR"));
-        if (!shots.isEmpty())
-            x->Screenshot(shots + (GetParam() == Mode::Openbox
-                                       ? QStringLiteral("/camera-absent-openbox.png")
-                                       : QStringLiteral("/camera-absent-bare.png")));
-    }
-
-    ASSERT_TRUE(QFile::remove(unplug));
-    ASSERT_TRUE(run.WaitFor([&] { return ArchiveImages(folder).size() >= 3; }, 30000))
-        << run.Errors().toStdString();
-    EXPECT_FALSE(ReadAll(folder + QStringLiteral("/obrazek.jpg")).isEmpty());
-    EXPECT_FALSE(ReadAll(folder + QStringLiteral("/zornik.xml")).isEmpty());
-    EXPECT_EQ(run.Errors().count(startedText), 1) << run.Errors().toStdString();
-    EXPECT_EQ(run.Errors().count(missingText), 1) << run.Errors().toStdString();
-    EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
-    // Nothing else went wrong on the way (the info file names the camera that came).
-    const QStringList reports = run.Errors().split(u'\n').filter(QStringLiteral("Zornik: "));
-    EXPECT_EQ(reports.size(), 2 + (headless ? 1 : 0)) << run.Errors().toStdString();
+    run.StartWithoutDisplay(run.ExePath(), {QStringLiteral("--headless")}, env);
+    ExpectStartedWhenItComes(
+        run, folder, unplug, [] {}, 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(Display, CameraAbsent,
-                         ::testing::Values(Mode::Bare, Mode::Openbox, Mode::Headless),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case Mode::Bare:
-                                     return std::string("Bare");
-                                 case Mode::Openbox:
-                                     return std::string("Openbox");
-                                 case Mode::Headless:
-                                     break;
-                             }
-                             return std::string("Headless");
-                         });

@@ -10,6 +10,11 @@
 #include <csignal>
 #include <functional>
 
+// The archive images in the snapshot folder (the default name "obrazek"), oldest first.
+inline QStringList ArchiveImages(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("obrazek-*.jpg")}, QDir::Files, QDir::Name);
+}
+
 // A copy of the built program in a folder of its own, with its own settings file, run as a
 // process.
 class ProgramRun {

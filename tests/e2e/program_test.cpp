@@ -19,10 +19,6 @@ QStringList SettingsFor(const QString& folder, const QStringList& more = {}) {
            more;
 }
 
-QStringList ArchiveImages(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("obrazek-*.jpg")}, QDir::Files, QDir::Name);
-}
-
 QStringList InfoLines(const QString& folder) {
     QFile f(folder + QStringLiteral("/zornik.xml"));
     if (!f.open(QIODevice::ReadOnly)) return {};

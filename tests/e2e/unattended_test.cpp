@@ -18,10 +18,6 @@ QStringList Settings(const QString& folder, bool archive = true) {
             QStringLiteral("SerieSnimku=%1").arg(archive ? 1 : 0)};
 }
 
-QStringList ArchiveImages(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("obrazek-*.jpg")}, QDir::Files, QDir::Name);
-}
-
 // Each archive image by name, with the file it is (inode), so a replaced image shows.
 QMap<QString, ino_t> ArchiveFiles(const QString& folder) {
     QMap<QString, ino_t> files;
