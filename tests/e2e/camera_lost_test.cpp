@@ -101,7 +101,9 @@ TEST_P(CameraLost, UnplugIsReportedOnceAndFreshImagesFollowTheReplug) {
     EXPECT_EQ(ReadAll(folder + QStringLiteral("/zornik.xml")), info);
     EXPECT_EQ(run.Errors().count(lostText), 1) << run.Errors().toStdString();
     EXPECT_FALSE(run.Errors().contains(backText));
-    EXPECT_EQ(x.Windows(QStringLiteral("Zornik")).size(), 2) << "the main window and one box";
+    // A loaded machine may map the box late; a second box would show as a third window.
+    XDisplay::WaitFor([&] { return x.Windows("Zornik").size() >= 2; }, 20000);
+    EXPECT_EQ(x.Windows("Zornik").size(), 2) << "the main window and one box";
     x.Shot("camera-lost");
 
     ASSERT_TRUE(QFile::remove(unplug));
