@@ -145,7 +145,8 @@ TEST_P(CameraAbsent, MissingAtStartIsReportedOnceAndStartedWhenItComes) {
     ExpectStartedWhenItComes(
         run, folder, unplug,
         [&] {
-            EXPECT_EQ(x.Windows(QStringLiteral("Zornik")).size(), 2) << "the main window, a box";
+            XDisplay::WaitFor([&] { return x.Windows("Zornik").size() >= 2; }, 20000);
+            EXPECT_EQ(x.Windows("Zornik").size(), 2) << "the main window and one box";
             x.Shot("camera-absent");
         },
         0);
