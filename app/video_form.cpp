@@ -71,6 +71,9 @@ void TVideoForm::WireEvents() {
     connect(&cameraWatch_, &CameraWatch::cameraLost, this, &TVideoForm::CameraLost);
     connect(&cameraWatch_, &CameraWatch::cameraBack, this,
             [this](const QString& message) { reporter_.Note(message); });
+    connect(&cameraWatch_, &CameraWatch::cameraStarted, this, [this](const QString& message) {
+        reporter_.Run([this, message] { CameraStarted(message); });
+    });
     ui_->VideoWindow->SetFrameSource([this](QImage& out) {
         return filterGraph_.Running() && filterGraph_.Preview().Latest(out);
     });
@@ -90,7 +93,17 @@ void TVideoForm::FormCreate() {
     RemoveOwnLeftovers();
     settingsItem_ = true;  // the separator and "Nastaveni" join the system menu
     devices_ = std::make_unique<DeviceList>();
-    if (devices_->Count() > 0) StartCamera();
+    // A program left alone must not stay without its camera: one that is missing or fails to
+    // start now is reported once, awaited, and started as soon as it is there.
+    if (devices_->Count() > 0) {
+        const auto awaitFailed = qScopeGuard([this] {
+            if (!filterGraph_.Running()) AwaitCamera();
+        });
+        StartCamera();
+    } else {
+        AwaitCamera();
+        reporter_.Report(NoPictureText());
+    }
     SetInfoTimerText(QStringLiteral("?"));
     ui_->lPath->setText(rs_.Folder);
 }
@@ -105,11 +118,31 @@ void TVideoForm::StartCamera() {
     cameraWatch_.Stop();
     filterGraph_.StartPreview(devices_.get(), rs_.CameraIndex, rs_.FormatIndex);
     cameraWatch_.Watch();
+    ShowCameraOn();
+    // The camera's first frames arrive meanwhile; the window waits on purpose.
+    QThread::msleep(1000);
+    SnapShotClick();
+}
+
+void TVideoForm::ShowCameraOn() {
     ui_->btnOn->setEnabled(false);
     ui_->btnOff->setEnabled(true);
     ui_->SnapShot->setEnabled(true);
-    // The camera's first frames arrive meanwhile; the window waits on purpose.
-    QThread::msleep(1000);
+}
+
+void TVideoForm::AwaitCamera() {
+    cameraWatch_.Await(rs_.CameraIndex, rs_.FormatIndex);
+    SetInfoLabel(NoPictureText());
+}
+
+// The awaited camera delivers: the window goes on as after "Zapni kameru", without the wait
+// (the first frame is there already).
+void TVideoForm::CameraStarted(const QString& message) {
+    reporter_.Note(message);
+    // The list of the start lacks the camera that came since; the info file names it from here.
+    if (devices_) devices_->RefreshDevices();
+    ShowCameraOn();
+    const auto enableTimer = qScopeGuard([this] { timer1_->setEnabled(true); });
     SnapShotClick();
 }
 
@@ -145,6 +178,10 @@ void TVideoForm::btnOnClick() {
     // (a missing folder, say): that failure is reported and the next tick tries again.
     const auto enableTimer = qScopeGuard([this] {
         if (filterGraph_.Running()) timer1_->setEnabled(true);
+    });
+    // A failed try while the camera is awaited does not end the wait.
+    const auto keepAwaiting = qScopeGuard([this, awaited = cameraWatch_.Awaiting()] {
+        if (awaited && !filterGraph_.Running()) AwaitCamera();
     });
     StartCamera();
 }

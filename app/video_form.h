@@ -36,7 +36,7 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     TVideoForm(ErrorReporter& reporter, QString iniFile, QWidget* parent = nullptr);
     ~TVideoForm() override;
 
-    void FormCreate();                    // load the settings, find cameras, start the first
+    void FormCreate();  // load the settings, find cameras, start the configured one or await it
     void FormCloseQuery(bool& canClose);  // stop the camera, store the window position
     void StartCamera();                   // preview on, wait a second, first snapshot
     void OffCamera();                     // preview off, "Kamera je vypnuta" (camera is off)
@@ -97,6 +97,10 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void RemoveOwnLeftovers();
     void SetInfoTimerText(const QString& text);
     void CameraLost(const QString& message);
+    void ShowCameraOn();  // btnOn disabled, btnOff and SnapShot enabled
+    // The configured camera did not start: "Kamera nedodává obraz", and the watch awaits it.
+    void AwaitCamera();
+    void CameraStarted(const QString& message);  // the awaited camera runs
 
     // The snapshot interval while the settings file holds one that is no number.
     static constexpr std::uint32_t FallbackIntervalMs = 15000;

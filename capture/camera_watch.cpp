@@ -7,6 +7,9 @@
 
 #include <QSocketNotifier>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr int kCheckEveryMs = 200;
@@ -63,13 +66,18 @@ void CameraWatch::startMonitor() {
     monitorReader_ = readerFor(monitorBus_.get(), this, &CameraWatch::readMonitor, this);
 }
 
+void CameraWatch::follow(GstDevice* device) {
+    identity_ = DeviceIdentity(device);
+    std::unique_ptr<gchar, GFreeDeleter> name(gst_device_get_display_name(device));
+    name_ = QString::fromUtf8(name ? name.get() : "");
+}
+
 void CameraWatch::Watch() {
     Stop();
     const GstDevicePtr& device = graph_.Device();
     if (!device || !graph_.Running()) return;
-    identity_ = DeviceIdentity(device.get());
-    std::unique_ptr<gchar, GFreeDeleter> name(gst_device_get_display_name(device.get()));
-    name_ = QString::fromUtf8(name ? name.get() : "");
+    follow(device.get());
+    awaiting_ = false;
 
     startMonitor();
     // What the monitor said before is no news about this camera.
@@ -79,6 +87,25 @@ void CameraWatch::Watch() {
     state_ = State::Live;
     sinceStart_.start();
     sinceRemoved_.invalidate();
+    checkTimer_.start();
+}
+
+void CameraWatch::Await(int index, int formatIndex) {
+    Stop();
+    graph_.StopGraph();
+    identity_.clear();
+    name_.clear();
+    if (const GstDevicePtr& tried = graph_.Device())
+        follow(tried.get());
+    else
+        graph_.SetFormatIndex(formatIndex);
+    index_ = index;
+    awaiting_ = true;
+    startMonitor();
+    if (monitorBus_)
+        while (GstMessage* m = gst_bus_pop(monitorBus_.get())) gst_message_unref(m);
+    state_ = State::Lost;
+    sinceRetry_.start();
     checkTimer_.start();
 }
 
@@ -130,7 +157,12 @@ void CameraWatch::readMonitor() {
         if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_DEVICE_ADDED) {
             gst_message_parse_device_added(message.get(), &device);
             GstDevicePtr added = GstDevicePtr::adopt(device);
-            if (state_ == State::Lost && ours(added.get())) tryRestart(added);
+            if (state_ != State::Lost) continue;
+            if (!identity_.isEmpty()) {
+                if (ours(added.get())) tryRestart(added);
+            } else if (GstDevicePtr wanted = listedDevice()) {
+                tryRestart(wanted);
+            }
         } else if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_DEVICE_REMOVED) {
             gst_message_parse_device_removed(message.get(), &device);
             GstDevicePtr removed = GstDevicePtr::adopt(device);
@@ -154,7 +186,11 @@ void CameraWatch::check() {
         if (graph_.LatestStamp().sequence != 0) {
             state_ = State::Live;
             sinceStart_.start();
-            emit cameraBack(QStringLiteral("Kamera „%1“ opět dodává obraz.").arg(name_));
+            const QString message = QStringLiteral("Kamera „%1“ opět dodává obraz.").arg(name_);
+            if (std::exchange(awaiting_, false))
+                emit cameraStarted(message);
+            else
+                emit cameraBack(message);
         } else if (sinceStart_.elapsed() > kFirstFrameMs) {
             graph_.StopGraph();
             state_ = State::Lost;
@@ -180,6 +216,8 @@ void CameraWatch::lose(const QString& platformText) {
 // silence decides (check, readBus).
 void CameraWatch::tryRestart(GstDevicePtr device) {
     sinceRetry_.start();
+    // An awaited camera is known by its identity from its first start on.
+    if (identity_.isEmpty()) follow(device.get());
     if (!graph_.StartDevice(device)) return;
     attachBus();
     state_ = State::Restarting;
@@ -188,6 +226,12 @@ void CameraWatch::tryRestart(GstDevicePtr device) {
 
 GstDevicePtr CameraWatch::listedDevice() const {
     if (!monitor_) return nullptr;
+    if (identity_.isEmpty()) {
+        // Awaited by position: as the device list would number the cameras now.
+        std::vector<GstDevicePtr> devices = ListedDevices(monitor_.get());
+        if (index_ < 0 || static_cast<std::size_t>(index_) >= devices.size()) return nullptr;
+        return devices[static_cast<std::size_t>(index_)];
+    }
     GList* list = gst_device_monitor_get_devices(monitor_.get());
     GstDevicePtr found;
     for (GList* item = list; item; item = item->next) {

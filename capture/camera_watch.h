@@ -23,6 +23,10 @@ using GstDeviceMonitorPtr = GstHandle<GstDeviceMonitor>;
 // cameraLost() once, and the watch restarts the camera by itself when a device with the same
 // identity (DeviceIdentity) is listed again, wherever it is in the list; the first frame after
 // that restart brings cameraBack().
+//
+// A camera that could not be started at all (not listed, or failing as it started) is awaited
+// the same way (Await): the watch starts it by itself once it is listed, and its first frame
+// brings cameraStarted().
 class CameraWatch : public QObject {
     Q_OBJECT
   public:
@@ -32,11 +36,18 @@ class CameraWatch : public QObject {
     // Starts watching the camera that the graph runs now (after a successful StartPreview);
     // forgets a loss in progress.
     void Watch();
-    // Stops watching and reconnecting (the camera switched off, the window closing).
+    // Waits for the configured camera that did not start: the device that the graph failed to
+    // start (by its identity), else the one at index of the device list once the list is that
+    // long. formatIndex is the format line for a camera the graph never tried; a failed start
+    // keeps the line it settled on.
+    void Await(int index, int formatIndex);
+    // Stops watching, reconnecting and awaiting (the camera switched off, the window closing).
     void Stop();
 
     bool Watching() const { return state_ != State::Idle; }
     bool Lost() const { return state_ == State::Lost; }
+    // The camera has not run yet since Await.
+    bool Awaiting() const { return awaiting_ && state_ != State::Idle; }
 
     // The camera's latest frame (FilterGraph::GrabFrame), or false while the camera is lost:
     // what it left behind is no picture of now.
@@ -47,6 +58,8 @@ class CameraWatch : public QObject {
     void cameraLost(const QString& message);
     // The camera is back and delivering again.
     void cameraBack(const QString& message);
+    // The awaited camera was started and delivers.
+    void cameraStarted(const QString& message);
 
   private:
     enum class State { Idle, Live, Lost, Restarting };
@@ -60,11 +73,14 @@ class CameraWatch : public QObject {
     void tryRestart(GstDevicePtr device);
     GstDevicePtr listedDevice() const;
     bool ours(GstDevice* device) const;
+    void follow(GstDevice* device);
 
     FilterGraph& graph_;
     State state_ = State::Idle;
-    QString identity_;  // DeviceIdentity of the watched camera
+    QString identity_;  // DeviceIdentity of the watched camera; empty while awaited by position
     QString name_;      // its display name, for the messages
+    int index_ = -1;    // the awaited camera's position in the device list
+    bool awaiting_ = false;
 
     GstBusPtr bus_;  // the running pipeline's bus, and its reader
     std::unique_ptr<QSocketNotifier> busReader_;

@@ -25,9 +25,11 @@ GstDeviceMonitor* enumerationMonitor() {
     return monitor;
 }
 
-std::vector<GstDevicePtr> enumerateVideoSources() {
+}  // namespace
+
+std::vector<GstDevicePtr> ListedDevices(GstDeviceMonitor* monitor) {
     std::vector<GstDevicePtr> devices;
-    GList* list = gst_device_monitor_get_devices(enumerationMonitor());
+    GList* list = gst_device_monitor_get_devices(monitor);
     for (GList* item = list; item; item = item->next)
         devices.push_back(GstDevicePtr::adopt(GST_DEVICE(item->data)));
     g_list_free(list);
@@ -37,6 +39,8 @@ std::vector<GstDevicePtr> enumerateVideoSources() {
     return devices;
 }
 
+namespace {
+std::vector<GstDevicePtr> enumerateVideoSources() { return ListedDevices(enumerationMonitor()); }
 }  // namespace
 
 QString CutFriendlyName(const QString& name) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The video input devices ("Video/Source") in the device monitor's order, real cameras first,
 // with their friendly names as they were when the list was last enumerated.
 class DeviceList {
@@ -21,6 +23,9 @@ class DeviceList {
   private:
     QStringList names_;
 };
+
+// The video input devices of monitor (filtered to "Video/Source") in the order of DeviceList.
+std::vector<GstDevicePtr> ListedDevices(GstDeviceMonitor* monitor);
 
 // A device name as stored: at most 255 bytes of UTF-8, cut on a character boundary.
 QString CutFriendlyName(const QString& name);

@@ -42,6 +42,8 @@ class FilterGraph {
     // Rebuilds the graph on device and starts it without waiting (a camera that returns):
     // false when it fails at once; later failures reach the bus. Never blocks for long.
     bool StartDevice(const GstDevicePtr& device);
+    // The format line for the next StartDevice of a camera that StartPreview never started.
+    void SetFormatIndex(int formatIndex) { formatIndex_ = formatIndex; }
     void StopPreview();  // EmptyGraph, then deactivation
 
     // The latest frame, or the given buffer in the connected format, as a whole B,G,R bitmap

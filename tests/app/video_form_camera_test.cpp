@@ -7,6 +7,7 @@
 
 #include "tests/app/form_fixture.h"
 #include "tests/common/modal_driver.h"
+#include "capture/synthetic_camera.h"
 #include "settings/setting_dialog.h"
 
 namespace {
@@ -260,4 +261,44 @@ TEST_F(CameraForm, CloseStoresThePosition) {
     EXPECT_TRUE(ini.contains(QStringLiteral("windows_left=211\r\n"))) << ini.toStdString();
     EXPECT_TRUE(ini.contains(QStringLiteral("Jmeno=obrazek\r\n")));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+}
+
+// The configured camera (one position beyond the cameras listed at the start) comes later: the
+// failed start is reported once, and the camera is started when it comes, as "Zapni kameru"
+// would, with its timed snapshots. Switched off meanwhile, it stays off when it comes.
+TEST_F(CameraForm, CameraMissingAtTheStartIsStartedWhenItComesUnlessSwitchedOff) {
+    for (const bool switchedOff : {false, true}) {
+        SCOPED_TRACE(switchedOff ? "switched off" : "left alone");
+        const int index = DeviceList().Count();
+        WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + SnapshotDir(),
+                       QStringLiteral("Interval=1"), QStringLiteral("JedenSnimek=1"),
+                       QStringLiteral("[KAMERA]"), QStringLiteral("Index=%1").arg(index)});
+        QFile::remove(SnapshotDir() + QStringLiteral("/obrazek.jpg"));
+        messages_.clear();
+        TVideoForm& form = Create();
+        EXPECT_EQ(messages_, QStringList{QStringLiteral("Interface not supported")});
+        EXPECT_EQ(Text("lInfo"), NoPictureText());
+        if (switchedOff) Control<QPushButton>("btnOff")->click();
+
+        const QString name = QStringLiteral("Zornik pozdní kamera %1").arg(index);
+        AddSyntheticCamera({name, {{SyntheticFormat::Encoding::Yuy2, 320, 240}}});
+        const QString started = QStringLiteral("Kamera „%1“ opět dodává obraz.").arg(name);
+        if (switchedOff) {
+            QDeadlineTimer listed(4000);  // the device news and two retries' worth
+            WaitFor([&] { return listed.hasExpired(); }, 10000);
+            EXPECT_EQ(messages_.size(), 1) << messages_.join('\n').toStdString();
+            EXPECT_EQ(States(), (ButtonStates{true, false, false, false}));
+            EXPECT_FALSE(QFileInfo::exists(SnapshotDir() + QStringLiteral("/obrazek.jpg")));
+            continue;
+        }
+        ASSERT_TRUE(WaitFor([&] { return messages_.contains(started); }))
+            << messages_.join('\n').toStdString();
+        EXPECT_EQ(States(), (ButtonStates{false, true, true, true}));
+        EXPECT_TRUE(form.Timer1().isActive());
+        EXPECT_TRUE(QFileInfo::exists(SnapshotDir() + QStringLiteral("/obrazek.jpg")));
+        EXPECT_TRUE(kStampText.match(Text("lInfo")).hasMatch()) << Text("lInfo").toStdString();
+        const Bitmap frame = PictureCopy();
+        EXPECT_EQ(frame.width, 320);
+        EXPECT_EQ(messages_.size(), 2) << messages_.join('\n').toStdString();
+    }
 }

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "tests/app/form_fixture.h"
@@ -10,24 +11,25 @@
 
 using NoCameraForm = FormTest;
 
-// No preview; the three buttons enabled; the design-time time text until a tick takes a
-// snapshot without a frame.
+// No preview; the three buttons enabled (the camera awaited, "Vypni kameru" ends the wait); the
+// missing camera said once, and no more at the ticks whose snapshots find no frame.
 TEST_F(NoCameraForm, StartWithoutACamera) {
     WriteStandardSettings(1);
     TVideoForm& form = Create();
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+    EXPECT_EQ(messages_, QStringList{NoPictureText()});
     EXPECT_TRUE(form.HasDeviceList());
     for (const char* name : {"btnOn", "btnOff", "SnapShot"}) EXPECT_TRUE(Enabled(name)) << name;
     EXPECT_TRUE(form.Timer1().isActive());
-    EXPECT_EQ(Text("lInfo"), QStringLiteral("14.3.2008 17:59:34"));
+    EXPECT_EQ(Text("lInfo"), NoPictureText());
     EXPECT_EQ(Text("lInfoTimer"), QStringLiteral("?"));
 
-    // The tick's snapshot finds no frame: the time is shown, and a picture that never held a
-    // frame is not saved.
-    ASSERT_TRUE(WaitFor([&] { return Text("lInfo") != QStringLiteral("14.3.2008 17:59:34"); }));
+    // The ticks' snapshots find no frame, and a picture that never held a frame is not saved.
+    QSignalSpy ticks(&form.Timer1(), &SnapshotTimer::timeout);
+    ASSERT_TRUE(WaitFor([&] { return ticks.count() >= 2; }));
+    EXPECT_TRUE(Text("lInfoTimer").endsWith(QStringLiteral(" sekund")));
+    EXPECT_EQ(Text("lInfo"), NoPictureText());
     EXPECT_FALSE(QFileInfo::exists(SnapshotDir() + QStringLiteral("/obrazek.jpg")));
-    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Text("lInfoTimer").endsWith(QStringLiteral(" sekund")); }));
+    EXPECT_EQ(messages_, QStringList{NoPictureText()});
 
     messages_.clear();
     Control<QPushButton>("btnOn")->click();  // nothing to start
@@ -43,7 +45,8 @@ TEST_F(NoCameraForm, ABadIntervalAtCreationStillGivesAUsableWindow) {
                    QStringLiteral("Interval=abc"), QStringLiteral("JedenSnimek=1"),
                    QStringLiteral("[APP]"), QStringLiteral("windows_top=120")});
     TVideoForm& form = Create();
-    EXPECT_EQ(messages_, QStringList{QStringLiteral("'abc' is not a valid integer value")});
+    EXPECT_EQ(messages_,
+              (QStringList{QStringLiteral("'abc' is not a valid integer value"), NoPictureText()}));
     EXPECT_TRUE(form.HasSettingsItem());
     EXPECT_TRUE(form.HasDeviceList());
     EXPECT_EQ(Text("lInfoTimer"), QStringLiteral("?"));

@@ -166,4 +166,56 @@ TEST_F(UnplugTest, SilentCameraIsLostAndRestarted) {
     EXPECT_EQ(lost.count(), 1);
 }
 
+// The configured camera is not there when the program starts: the watch awaits it without a
+// restart while it stays away, starts it by itself once it is listed (camera 2 on its format
+// line 1, 1280 x 720), tells that once, and from then on watches it as any running camera.
+TEST_F(UnplugTest, AwaitedCameraIsStartedOnceItIsListed) {
+    const int index = IndexOf(list, kCamera2);
+    ASSERT_GE(index, 0);
+    QSignalSpy started{&watch, &CameraWatch::cameraStarted};
+    Unplug();
+    ASSERT_TRUE(WaitFor([] { return SyntheticCamerasUnplugged(); }));
+
+    watch.Await(index, 1);
+    EXPECT_TRUE(watch.Awaiting());
+    EXPECT_TRUE(watch.Lost());
+    QDeadlineTimer away(3000);  // longer than a retry's period
+    WaitFor([&] { return away.hasExpired(); }, 10000);
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_FALSE(graph.Running());
+    Bitmap none;
+    EXPECT_FALSE(watch.GrabFrame(none, stamp));
+
+    Replug();
+    ASSERT_TRUE(WaitFor([&] { return started.count() > 0; }));
+    EXPECT_TRUE(started.at(0).at(0).toString().contains(kCamera2));
+    EXPECT_FALSE(watch.Awaiting());
+    EXPECT_TRUE(watch.Watching());
+    ASSERT_TRUE(NewFrame(bmp, 0, stamp));
+    EXPECT_EQ(bmp.width, 1280) << "the configured format line";
+    EXPECT_EQ(lost.count(), 0);
+    EXPECT_EQ(back.count(), 0);
+
+    Unplug();
+    ASSERT_TRUE(WaitFor([&] { return lost.count() > 0; }));
+    Replug();
+    ASSERT_TRUE(WaitFor([&] { return back.count() > 0; }));
+    EXPECT_EQ(started.count(), 1);
+}
+
+// The camera switched off while awaited: it stays off when it comes.
+TEST_F(UnplugTest, StoppedAwaitStartsNothing) {
+    QSignalSpy started{&watch, &CameraWatch::cameraStarted};
+    Unplug();
+    ASSERT_TRUE(WaitFor([] { return SyntheticCamerasUnplugged(); }));
+    watch.Await(0, -1);
+    watch.Stop();
+    EXPECT_FALSE(watch.Awaiting());
+    Replug();
+    QDeadlineTimer listed(4000);  // the device news and two retries' worth
+    WaitFor([&] { return listed.hasExpired(); }, 10000);
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_FALSE(graph.Running());
+}
+
 }  // namespace

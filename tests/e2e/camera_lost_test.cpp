@@ -1,9 +1,12 @@
-// The built program under a real X server, its synthetic camera pulled out and put back.
+// The built program under a real X server, its synthetic camera pulled out and put back, or
+// missing at the start and plugged in later.
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "tests/e2e/x_display.h"
 
@@ -26,6 +29,41 @@ QByteArray FrameDigest(const QString& path) {
                                     image.width() * 3));
     return hash.result();
 }
+
+// The camera is missing when the program starts (the unplug file exists) and is plugged in
+// later: reported once, no image while it is away (whileAbsent looks at the screen then), and
+// fresh images once it comes, without anyone touching the window. The standard error holds
+// the report, the camera's start and otherLines more lines of the program's own.
+void ExpectStartedWhenItComes(ProgramRun& run, const QString& folder, const QString& unplug,
+                              const std::function<void()>& whileAbsent, int otherLines) {
+    const QString missingText = QStringLiteral("Zornik: Kamera nedodává obraz\n");
+    const QString startedText = QStringLiteral("opět dodává obraz");
+    ASSERT_TRUE(run.WaitFor([&] { return run.Errors().contains(missingText); }, 20000))
+        << run.Errors().toStdString();
+    // Five ticks' worth without the camera.
+    QElapsedTimer absent;
+    absent.start();
+    run.WaitFor([&] { return absent.elapsed() > 5000; });
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty())
+        << QDir(folder).entryList(QDir::Files).join(' ').toStdString();
+    EXPECT_EQ(run.Errors().count(missingText), 1) << run.Errors().toStdString();
+    EXPECT_FALSE(run.Errors().contains(startedText));
+    whileAbsent();
+
+    ASSERT_TRUE(QFile::remove(unplug));
+    ASSERT_TRUE(run.WaitFor([&] { return ArchiveImages(folder).size() >= 3; }, 30000))
+        << run.Errors().toStdString();
+    EXPECT_FALSE(ReadAll(folder + QStringLiteral("/obrazek.jpg")).isEmpty());
+    EXPECT_FALSE(ReadAll(folder + QStringLiteral("/zornik.xml")).isEmpty());
+    EXPECT_EQ(run.Errors().count(startedText), 1) << run.Errors().toStdString();
+    EXPECT_EQ(run.Errors().count(missingText), 1) << run.Errors().toStdString();
+    EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+    // Nothing else went wrong on the way (the info file names the camera that came).
+    const QStringList lines = run.Errors().split(u'\n').filter(QStringLiteral("Zornik: "));
+    EXPECT_EQ(lines.size(), 2 + otherLines) << run.Errors().toStdString();
+}
+
+const QStringList kEverySecond{"Jmeno=obrazek", "Interval=1", "JedenSnimek=1", "SerieSnimku=1"};
 
 }  // namespace
 
@@ -63,7 +101,9 @@ TEST_P(CameraLost, UnplugIsReportedOnceAndFreshImagesFollowTheReplug) {
     EXPECT_EQ(ReadAll(folder + QStringLiteral("/zornik.xml")), info);
     EXPECT_EQ(run.Errors().count(lostText), 1) << run.Errors().toStdString();
     EXPECT_FALSE(run.Errors().contains(backText));
-    EXPECT_EQ(x.Windows(QStringLiteral("Zornik")).size(), 2) << "the main window and one box";
+    // A loaded machine may map the box late; a second box would show as a third window.
+    XDisplay::WaitFor([&] { return x.Windows("Zornik").size() >= 2; }, 20000);
+    EXPECT_EQ(x.Windows("Zornik").size(), 2) << "the main window and one box";
     x.Shot("camera-lost");
 
     ASSERT_TRUE(QFile::remove(unplug));
@@ -92,3 +132,40 @@ TEST_P(CameraLost, UnplugIsReportedOnceAndFreshImagesFollowTheReplug) {
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, CameraLost, ::testing::Values(false, true),
                          WindowManagerNamed);
+
+class CameraAbsent : public OnDisplay {};
+
+// On a display the report is a box (one, beside the main window) and a line.
+TEST_P(CameraAbsent, MissingAtStartIsReportedOnceAndStartedWhenItComes) {
+    const QString unplug = run.Root() + QStringLiteral("/odpojeno");
+    ASSERT_TRUE(QFile(unplug).open(QIODevice::WriteOnly));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZORNIK_TEST_CAMERA_UNPLUG"), unplug);
+    Start(kEverySecond, env);
+    ExpectStartedWhenItComes(
+        run, folder, unplug,
+        [&] {
+            XDisplay::WaitFor([&] { return x.Windows("Zornik").size() >= 2; }, 20000);
+            EXPECT_EQ(x.Windows("Zornik").size(), 2) << "the main window and one box";
+            x.Shot("camera-absent");
+        },
+        0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, CameraAbsent, ::testing::Values(false, true),
+                         WindowManagerNamed);
+
+// Without a display the report is one log line; the condition's end follows the first snapshot.
+TEST(CameraAbsentHeadless, MissingAtStartIsReportedOnceAndStartedWhenItComes) {
+    ProgramRun run;
+    const QString folder = run.Root() + QStringLiteral("/snimky");
+    const QString unplug = run.Root() + QStringLiteral("/odpojeno");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile(unplug).open(QIODevice::WriteOnly));
+    run.WriteSettings(QStringList{"[SNIMKY]", "Cesta=" + folder} + kEverySecond);
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("ZORNIK_TEST_CAMERA_UNPLUG"), unplug);
+    run.StartWithoutDisplay(run.ExePath(), {QStringLiteral("--headless")}, env);
+    ExpectStartedWhenItComes(
+        run, folder, unplug, [] {}, 1);
+}
