@@ -21,6 +21,8 @@ namespace {
 constexpr qint64 kStartTimeoutMs = 10000;
 constexpr GstClockTime kStatePoll = 50 * GST_MSECOND;
 
+const QString kNotOffered = QStringLiteral("the camera does not offer it");
+
 bool factoryExists(const char* name) {
     GstHandle<GstElementFactory> f =
         GstHandle<GstElementFactory>::adopt(gst_element_factory_find(name));
@@ -59,7 +61,7 @@ void FilterGraph::StartPreview(const DeviceList* devices, int index, int formatI
     }
     // The chosen format: a camera that refuses it does so as it is linked, as it starts, or
     // with its first frames.
-    QString refusal = QStringLiteral("the camera does not offer it");
+    QString refusal = kNotOffered;
     bool refused = !rendered.linked;
     if (!refused) {
         try {
@@ -71,16 +73,20 @@ void FilterGraph::StartPreview(const DeviceList* devices, int index, int formatI
         }
     }
     if (refused) {
-        qCWarning(lcCapture,
-                  "The camera refused its format line %d (%s); it streams its first "
-                  "usable format instead.",
-                  formatIndex, qUtf8Printable(refusal));
-        formatIndex_ = -1;
-        rebuild(GstDevicePtr(device_));
-        render();
+        fallBackToFirstFormat(refusal);
         RunGraph();
     }
     logStart();
+}
+
+void FilterGraph::fallBackToFirstFormat(const QString& refusal) {
+    qCWarning(lcCapture,
+              "The camera refused its format line %d (%s); it streams its first "
+              "usable format instead.",
+              formatIndex_, qUtf8Printable(refusal));
+    formatIndex_ = -1;  // from now on, restarts too
+    rebuild(GstDevicePtr(device_));
+    render();
 }
 
 void FilterGraph::awaitFirstFrame() {
@@ -114,7 +120,10 @@ void FilterGraph::logStart() const {
 bool FilterGraph::StartDevice(const GstDevicePtr& device) {
     rebuild(device);
     if (!source_) return false;
-    render();
+    // A camera that came back (or came late) without the chosen format line would otherwise
+    // fail every retry; it streams its first usable format, as at a start.
+    const Rendered rendered = render();
+    if (rendered.chosen && !rendered.linked) fallBackToFirstFormat(kNotOffered);
     takeBusError();
     // A camera that cannot be opened fails here (its element opens it on the way to READY);
     // one that opens reports what follows on the bus.

@@ -40,7 +40,9 @@ class FilterGraph {
     // refuses as it starts, falls back to that first format with one message in the log.
     void StartPreview(const DeviceList* devices, int index, int formatIndex = -1);
     // Rebuilds the graph on device and starts it without waiting (a camera that returns):
-    // false when it fails at once; later failures reach the bus. Never blocks for long.
+    // false when it fails at once; later failures reach the bus. Never blocks for long. A
+    // chosen format line the camera does not offer falls back to its first usable format with
+    // one message in the log, as in StartPreview.
     bool StartDevice(const GstDevicePtr& device);
     // The format line for the next StartDevice of a camera that StartPreview never started.
     void SetFormatIndex(int formatIndex) { formatIndex_ = formatIndex; }
@@ -92,7 +94,9 @@ class FilterGraph {
     };
     Rendered render();
     void awaitFirstFrame();  // ECameraError when the camera fails before its first frame
-    void logStart() const;   // the camera and its negotiated format, for the log
+    // One message, then the graph rebuilt for the camera's first usable format.
+    void fallBackToFirstFormat(const QString& refusal);
+    void logStart() const;  // the camera and its negotiated format, for the log
     BusError takeBusError();
     void dropQueuedMessages();
 

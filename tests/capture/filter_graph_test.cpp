@@ -249,6 +249,17 @@ TEST_F(FilterGraphTest, AnUnusableOrRefusedFormatFallsBackToTheFirstWithOneMessa
         EXPECT_EQ(bmp.height, 240);
         EXPECT_EQ(messages.size(), format == 0 ? 0 : 1) << messages.join('\n').toStdString();
     }
+    graph.StopPreview();
+
+    // The same for a camera started again by its watcher (it came back, or came late): the
+    // line it does not offer falls back at once instead of failing every retry.
+    messages.clear();
+    graph.SetFormatIndex(1);
+    ASSERT_TRUE(graph.StartDevice(list.DeviceMoniker(IndexOf(list, name))));
+    Bitmap bmp;
+    ASSERT_TRUE(WaitFor([&] { return graph.GrabFrame(bmp); }));
+    EXPECT_EQ(bmp.width, 320);
+    EXPECT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
     qInstallMessageHandler(previous);
     graph.StopPreview();
 }
