@@ -28,8 +28,7 @@ bool reduceBgr(const GstVideoFrame& frame, int minWidth, int minHeight, Bitmap& 
     const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
     const auto* src = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
     if (!src || w <= 0 || h <= 0 || frame.map[0].size < std::size_t(stride) * h) return false;
-    int step = 1;
-    while (w / (step + 1) >= minWidth && h / (step + 1) >= minHeight) ++step;
+    const int step = SubsampleStep(w, h, minWidth, minHeight);
     out.resize(w / step, h / step);
     for (int y = 0; y < out.height; ++y) {
         const std::uint8_t* row = src + std::size_t(y) * step * stride;

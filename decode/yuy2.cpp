@@ -57,13 +57,13 @@ inline void pixel(const Tables& t, const std::uint8_t* row, int x, std::uint8_t*
     toBgr(t, pair[(x & 1) * 2], pair[1], pair[3], out);
 }
 
-int reducedStep(int width, int height, int minWidth, int minHeight) {
+}  // namespace
+
+int SubsampleStep(int width, int height, int minWidth, int minHeight) {
     int step = 1;
     while (width / (step + 1) >= minWidth && height / (step + 1) >= minHeight) ++step;
     return step;
 }
-
-}  // namespace
 
 bool Yuy2Frame::Complete() const {
     if (!data || width <= 0 || height <= 0) return false;
@@ -92,7 +92,7 @@ bool Yuy2ToBgr(const Yuy2Frame& frame, const YuvColours& colours, Bitmap& out) {
 bool Yuy2ToBgrReduced(const Yuy2Frame& frame, const YuvColours& colours, int minWidth,
                       int minHeight, Bitmap& out) {
     if (!frame.Complete()) return false;
-    const int step = reducedStep(frame.width, frame.height, minWidth, minHeight);
+    const int step = SubsampleStep(frame.width, frame.height, minWidth, minHeight);
     const Tables t(factorsFor(colours));
     out.resize(frame.width / step, frame.height / step);
     for (int y = 0; y < out.height; ++y) {
@@ -105,7 +105,7 @@ bool Yuy2ToBgrReduced(const Yuy2Frame& frame, const YuvColours& colours, int min
 
 void Yuy2ReducedSize(int width, int height, int minWidth, int minHeight, int& outWidth,
                      int& outHeight) {
-    const int step = reducedStep(width, height, minWidth, minHeight);
+    const int step = SubsampleStep(width, height, minWidth, minHeight);
     outWidth = width / step;
     outHeight = height / step;
 }

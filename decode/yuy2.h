@@ -37,6 +37,11 @@ bool Yuy2ToBgr(const Yuy2Frame& frame, const YuvColours& colours, Bitmap& out);
 bool Yuy2ToBgrReduced(const Yuy2Frame& frame, const YuvColours& colours, int minWidth,
                       int minHeight, Bitmap& out);
 
+// The largest whole step (1, 2, 3, ...) by which a width x height frame, taking every step-th
+// pixel of every step-th row, still covers minWidth x minHeight; raw frames of any format are
+// reduced by it.
+int SubsampleStep(int width, int height, int minWidth, int minHeight);
+
 // The size a frame of width x height gets from Yuy2ToBgrReduced.
 void Yuy2ReducedSize(int width, int height, int minWidth, int minHeight, int& outWidth,
                      int& outHeight);
