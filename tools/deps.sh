@@ -3,7 +3,7 @@
 
 ZORNIK_RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev
+    qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
     libjpeg62-turbo-dev fonts-dejavu-core
@@ -13,7 +13,7 @@ ZORNIK_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     libjpeg-turbo-progs desktop-file-utils appstream systemd dpkg-dev file
-    xvfb xauth openbox xdotool x11-utils libglib2.0-bin groff-base
+    xvfb xauth openbox xdotool x11-utils libglib2.0-bin groff-base man-db
 )
 
 zornik_install() {
