@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Zornik and starts it.
+# Builds Zornik and starts it: the window where there is a display, else the same program
+# without a window (as a service runs it), until Ctrl+C.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
@@ -8,10 +9,14 @@ zornik_install "${ZORNIK_RUN_PACKAGES[@]}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DZORNIK_BENCH=OFF
 cmake --build build --target zornik
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "Zornik needs a display: no DISPLAY or WAYLAND_DISPLAY is set." >&2
-    echo "Run it in a desktop session, under xvfb-run, or with QT_QPA_PLATFORM=offscreen;" >&2
-    echo "without a window: ./build/zornik --headless" >&2
-    exit 1
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
+    exec ./build/zornik "$@"
 fi
-exec ./build/zornik
+
+echo "No display (DISPLAY and WAYLAND_DISPLAY are not set): Zornik runs without a window."
+# Cameras are video devices; without one the program waits for a camera to come.
+if [ -z "${ZORNIK_TEST_CAMERA:-}" ] && ! compgen -G '/dev/video*' >/dev/null; then
+    echo "No camera is connected; Zornik waits for one. To try it with a synthetic camera:"
+    echo "    ZORNIK_TEST_CAMERA=1 ./run.sh"
+fi
+exec ./build/zornik --headless "$@"

@@ -43,7 +43,8 @@ CommandLine ParseCommandLine(const QStringList& args) {
     }
     if (parser.isSet(version)) {
         result.action = CommandLine::Action::Version;
-        result.text = QStringLiteral("zornik %1\n").arg(QStringLiteral(ZORNIK_VERSION));
+        result.text =
+            QStringLiteral("zornik %1\nLicense: MIT\n").arg(QStringLiteral(ZORNIK_VERSION));
         return result;
     }
     if (parser.isSet(settings)) {

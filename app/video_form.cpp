@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -91,6 +92,10 @@ void TVideoForm::FormCreate() {
         reporter_.Report(ErrorReporter::MessageOf(std::current_exception()));
     }
     RemoveOwnLeftovers();
+    // A service's log, or a terminal without a desktop, says at once where to look and how to end.
+    if (reporter_.Headless())
+        reporter_.Note(tr("Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.")
+                           .arg(QDir(FilePath(rs_.Folder)).absolutePath()));
     settingsItem_ = true;  // the separator and "Nastaveni" join the system menu
     devices_ = std::make_unique<DeviceList>();
     // A program left alone must not stay without its camera: one that is missing or fails to

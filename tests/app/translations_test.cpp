@@ -51,6 +51,14 @@ TEST(Translations, CzechCountdownDeclinesTheUnit) {
     }
 }
 
+// Qt's own standard buttons (the folder picker's question) speak Czech in the Czech window:
+// their texts come from Qt's translations, a package of their own.
+TEST(Translations, CzechQuestionButtons) {
+    Language czech("cs_CZ");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Ano"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Ne"));
+}
+
 TEST(Translations, EnglishCountdownAndMenu) {
     Language english("en_US");
     EXPECT_EQ(CountdownText(1), QStringLiteral("1 second"));

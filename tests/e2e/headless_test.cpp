@@ -78,7 +78,7 @@ TEST(CommandLine, HelpVersionAndWrongArguments) {
         const char* err;  // expected in standard error
     };
     const Case cases[] = {
-        {{QStringLiteral("--version")}, 0, "zornik 1.0.0\n", ""},
+        {{QStringLiteral("--version")}, 0, "zornik 1.0.0\nLicense: MIT\n", ""},
         {{QStringLiteral("--help")}, 0, "--headless", ""},
         {{QStringLiteral("-h")}, 0, "--settings <FILE>", ""},
         {{QStringLiteral("--bogus")}, 2, "", "Unknown option 'bogus'."},

@@ -16,7 +16,8 @@ deb=$(ls "$SCRATCH"/out/zornik_"$version"_*.deb) || fail "no package made"
 info=$(dpkg-deb -I "$deb")
 depends=$(dpkg-deb -f "$deb" Depends)
 for wanted in libqt6widgets6 libqt6gui6 libqt6core6 libgstreamer1.0-0 libgstreamer-plugins-base1.0-0 \
-    libjpeg62-turbo gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core; do
+    libjpeg62-turbo gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core \
+    qt6-translations-l10n; do
     expect_contains Depends "$depends" "$wanted"
 done
 expect_contains "package info" "$info" "Package: zornik"
@@ -26,7 +27,7 @@ contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/zornik ./usr/share/applications/$id.desktop \
     ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/metainfo/$id.metainfo.xml \
     ./usr/share/man/man1/zornik.1.gz ./usr/lib/systemd/user/zornik.service \
-    ./usr/lib/systemd/user/zornik@.service; do
+    ./usr/lib/systemd/user/zornik@.service ./usr/share/doc/zornik/copyright; do
     expect_contains contents "$contents" " $path"
 done
 
@@ -41,5 +42,5 @@ expect_contains zornik.service "$(cat "$SCRATCH/root/usr/lib/systemd/user/zornik
     "ExecStart=/usr/bin/zornik --headless"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$SCRATCH/home" \
     "$SCRATCH/root/usr/bin/zornik" --version)
-[ "$out" = "zornik $version" ] || fail "--version printed '$out'"
+[ "$out" = "zornik $version"$'\n'"License: MIT" ] || fail "--version printed '$out'"
 echo "package $(basename "$deb") holds the install target; its program answers"

@@ -38,6 +38,8 @@ expect_contains "$metainfo" "$meta" "<id>$id</id>"
 expect_contains "$metainfo" "$meta" "<launchable type=\"desktop-id\">$id.desktop</launchable>"
 expect_contains "$metainfo" "$meta" "<screenshot type=\"default\">"
 expect_contains "$metainfo" "$meta" "<release version=\"$version\""
+expect_contains "$metainfo" "$meta" "<project_license>MIT</project_license>"
+expect_contains copyright "$(cat "$prefix/share/doc/zornik/copyright")" "License: MIT"
 
 # Man page: compressed alone (no plain copy), reproducibly (gzip -n: no name, no time), and
 # groff reads it without a warning
