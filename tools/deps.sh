@@ -11,7 +11,7 @@ ZORNIK_RUN_PACKAGES=(
 ZORNIK_TEST_PACKAGES=(
     "${ZORNIK_RUN_PACKAGES[@]}"
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     libjpeg-turbo-progs desktop-file-utils appstream systemd dpkg-dev file
     xvfb xauth openbox xdotool x11-utils libglib2.0-bin groff-base man-db
 )
