@@ -4,14 +4,17 @@
 <context>
     <name>FolderPicker</name>
     <message>
+        <location filename="../settings/folder_picker.cpp" line="15"/>
         <source>Zadaná složka neexistuje. Vytvořit ji?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/folder_picker.cpp" line="40"/>
         <source>Vybrat složku</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/folder_picker.cpp" line="73"/>
         <source>Potvrzení</source>
         <translation type="unfinished"></translation>
     </message>
@@ -19,30 +22,37 @@
 <context>
     <name>SystemMenu</name>
     <message>
+        <location filename="../app/system_menu.cpp" line="24"/>
         <source>Obnovit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../app/system_menu.cpp" line="25"/>
         <source>Přesunout</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../app/system_menu.cpp" line="26"/>
         <source>Velikost</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../app/system_menu.cpp" line="27"/>
         <source>Minimalizovat</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../app/system_menu.cpp" line="28"/>
         <source>Maximalizovat</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../app/system_menu.cpp" line="30"/>
         <source>Zavřít	Alt+F4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../app/system_menu.cpp" line="35"/>
         <source>Nastaveni</source>
         <translation type="unfinished"></translation>
     </message>
@@ -50,30 +60,37 @@
 <context>
     <name>TVideoForm</name>
     <message>
+        <location filename="../app/video_form.ui" line="140"/>
         <source>Aktuální snímek:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../app/video_form.ui" line="178"/>
         <source>Další snímek za</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../app/video_form.ui" line="223"/>
         <source>Udělej Snimek</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../app/video_form.ui" line="239"/>
         <source>On-line režim</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../app/video_form.ui" line="252"/>
         <source>Vypni kameru</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../app/video_form.ui" line="268"/>
         <source>Zapni kameru</source>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
+        <location filename="../app/countdown.h" line="19"/>
         <source>%1 sekund</source>
         <comment>countdown</comment>
         <translation>
@@ -83,6 +100,12 @@
         </translation>
     </message>
     <message>
+        <location filename="../app/video_form.cpp" line="97"/>
+        <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/video_form.cpp" line="159"/>
         <source>Kamera je vypnuta</source>
         <translation type="unfinished"></translation>
     </message>
@@ -90,106 +113,132 @@
 <context>
     <name>TfrmSet</name>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="26"/>
         <source>Zornik - Nastavení</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="43"/>
         <source> Hardware </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="55"/>
         <source>Seznam kamer:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="74"/>
         <source>Možnosti volby kamery:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="132"/>
         <source> Snímky </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="144"/>
         <source>Složka pro snímky: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="173"/>
         <source>Prcházet</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="189"/>
         <source>Jméno snímku: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="221"/>
         <source>Velikost razítka: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="250"/>
         <source>px/auto</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="270"/>
         <source> Interval snimkování  </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="282"/>
         <source>Interval:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="314"/>
         <source>sekund</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="334"/>
         <source>Způsob uložení </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="347"/>
         <source>jednotný obrázek (pro web)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="360"/>
         <source>archivovat snímky</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="373"/>
         <source>  Další volby  </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="385"/>
         <source>Spouštět při startu</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="398"/>
         <source>Vždy navrchu</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="411"/>
         <source>Příkaz po snímku: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="441"/>
         <source> Archiv </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="453"/>
         <source>Ponechat nejvýše: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="482"/>
         <source>snímků, nejvýše</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="511"/>
         <source>dní starých (0 = bez omezení)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="531"/>
         <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="550"/>
         <source>Storno</source>
         <translation type="unfinished"></translation>
     </message>

@@ -4,14 +4,17 @@
 <context>
     <name>FolderPicker</name>
     <message>
+        <location filename="../settings/folder_picker.cpp" line="15"/>
         <source>Zadaná složka neexistuje. Vytvořit ji?</source>
         <translation>The specified directory does not exist. Create it?</translation>
     </message>
     <message>
+        <location filename="../settings/folder_picker.cpp" line="40"/>
         <source>Vybrat složku</source>
         <translation>Select Directory</translation>
     </message>
     <message>
+        <location filename="../settings/folder_picker.cpp" line="73"/>
         <source>Potvrzení</source>
         <translation>Confirm</translation>
     </message>
@@ -19,30 +22,37 @@
 <context>
     <name>SystemMenu</name>
     <message>
+        <location filename="../app/system_menu.cpp" line="24"/>
         <source>Obnovit</source>
         <translation>Restore</translation>
     </message>
     <message>
+        <location filename="../app/system_menu.cpp" line="25"/>
         <source>Přesunout</source>
         <translation>Move</translation>
     </message>
     <message>
+        <location filename="../app/system_menu.cpp" line="26"/>
         <source>Velikost</source>
         <translation>Size</translation>
     </message>
     <message>
+        <location filename="../app/system_menu.cpp" line="27"/>
         <source>Minimalizovat</source>
         <translation>Minimize</translation>
     </message>
     <message>
+        <location filename="../app/system_menu.cpp" line="28"/>
         <source>Maximalizovat</source>
         <translation>Maximize</translation>
     </message>
     <message>
+        <location filename="../app/system_menu.cpp" line="30"/>
         <source>Zavřít	Alt+F4</source>
         <translation>Close	Alt+F4</translation>
     </message>
     <message>
+        <location filename="../app/system_menu.cpp" line="35"/>
         <source>Nastaveni</source>
         <translation>Settings</translation>
     </message>
@@ -50,30 +60,37 @@
 <context>
     <name>TVideoForm</name>
     <message>
+        <location filename="../app/video_form.ui" line="140"/>
         <source>Aktuální snímek:</source>
         <translation>Last snapshot:</translation>
     </message>
     <message>
+        <location filename="../app/video_form.ui" line="178"/>
         <source>Další snímek za</source>
         <translation>Next snapshot in</translation>
     </message>
     <message>
+        <location filename="../app/video_form.ui" line="223"/>
         <source>Udělej Snimek</source>
         <translation>Take Snapshot</translation>
     </message>
     <message>
+        <location filename="../app/video_form.ui" line="239"/>
         <source>On-line režim</source>
         <translation>Online mode</translation>
     </message>
     <message>
+        <location filename="../app/video_form.ui" line="252"/>
         <source>Vypni kameru</source>
         <translation>Camera off</translation>
     </message>
     <message>
+        <location filename="../app/video_form.ui" line="268"/>
         <source>Zapni kameru</source>
         <translation>Camera on</translation>
     </message>
     <message numerus="yes">
+        <location filename="../app/countdown.h" line="19"/>
         <source>%1 sekund</source>
         <comment>countdown</comment>
         <translation>
@@ -82,6 +99,12 @@
         </translation>
     </message>
     <message>
+        <location filename="../app/video_form.cpp" line="97"/>
+        <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
+        <translation>Snapshots go to %1; Ctrl+C (or SIGTERM) ends the program.</translation>
+    </message>
+    <message>
+        <location filename="../app/video_form.cpp" line="159"/>
         <source>Kamera je vypnuta</source>
         <translation>Camera is off</translation>
     </message>
@@ -89,106 +112,132 @@
 <context>
     <name>TfrmSet</name>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="26"/>
         <source>Zornik - Nastavení</source>
         <translation>Zornik - Settings</translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="43"/>
         <source> Hardware </source>
         <translation> Hardware </translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="55"/>
         <source>Seznam kamer:</source>
         <translation>Cameras:</translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="74"/>
         <source>Možnosti volby kamery:</source>
         <translation>Camera formats:</translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="132"/>
         <source> Snímky </source>
         <translation> Snapshots </translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="144"/>
         <source>Složka pro snímky: </source>
         <translation>Snapshot folder: </translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="173"/>
         <source>Prcházet</source>
         <translation>Browse...</translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="189"/>
         <source>Jméno snímku: </source>
         <translation>Image name: </translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="221"/>
         <source>Velikost razítka: </source>
         <translation>Stamp size: </translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="250"/>
         <source>px/auto</source>
         <translation>px/auto</translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="270"/>
         <source> Interval snimkování  </source>
         <translation> Snapshot interval  </translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="282"/>
         <source>Interval:</source>
         <translation>Interval:</translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="314"/>
         <source>sekund</source>
         <translation>seconds</translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="334"/>
         <source>Způsob uložení </source>
         <translation>Saving </translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="347"/>
         <source>jednotný obrázek (pro web)</source>
         <translation>single image (for the web)</translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="360"/>
         <source>archivovat snímky</source>
         <translation>archive snapshots</translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="373"/>
         <source>  Další volby  </source>
         <translation>  More options  </translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="385"/>
         <source>Spouštět při startu</source>
         <translation>Start at log-on</translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="398"/>
         <source>Vždy navrchu</source>
         <translation>Always on top</translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="411"/>
         <source>Příkaz po snímku: </source>
         <translation>Run after saving: </translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="441"/>
         <source> Archiv </source>
         <translation> Archive </translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="453"/>
         <source>Ponechat nejvýše: </source>
         <translation>Keep at most: </translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="482"/>
         <source>snímků, nejvýše</source>
         <translation>images, at most</translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="511"/>
         <source>dní starých (0 = bez omezení)</source>
         <translation>days old (0 = no limit)</translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="531"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="550"/>
         <source>Storno</source>
         <translation>Cancel</translation>
     </message>
