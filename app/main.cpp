@@ -2,7 +2,6 @@
 #include <QSessionManager>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 #include "capture/capture_system.h"
 #include "app/command_line.h"
@@ -16,7 +15,7 @@
 
 namespace {
 // Once the end is asked for, nothing may keep the program alive for long: should closing hang
-// (a camera that does not stop), the alarm's default action ends the process.
+// (a camera that does not stop) or the event loop be blocked, the process ends this long after.
 constexpr unsigned EndDeadlineSeconds = 10;
 
 QStringList Arguments(int argc, char** argv) {
@@ -75,13 +74,13 @@ int main(int argc, char** argv) {
         if (endRequested) return;
         endRequested = true;
         qCInfo(lcApp) << "Ending";
-        alarm(EndDeadlineSeconds);
+        TerminationSignal::ArmEndDeadline();
         // While the window is still being created (a box of a creation step may be waiting),
         // only the box can be closed here; the rest follows once the window exists.
         reporter.SetUnattended();
         if (form) form->EndSession();
     };
-    TerminationSignal termination;
+    TerminationSignal termination(EndDeadlineSeconds);
     QObject::connect(&termination, &TerminationSignal::terminationRequested, &app, endSession);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [&](QSessionManager&) { endSession(); });

@@ -4,12 +4,22 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdexcept>
 #include <unistd.h>
 
 namespace {
-// The write end of the pipe; a signal handler can reach nothing else.
+// The write end of the pipe and the end deadline; a signal handler can reach nothing else.
 volatile sig_atomic_t g_writeFd = -1;
+volatile sig_atomic_t g_deadlineSeconds = 0;
+volatile sig_atomic_t g_deadlineArmed = 0;
+
+// alarm() is async-signal-safe; the alarm's default action ends the process.
+void armDeadline() {
+    if (g_deadlineSeconds <= 0 || g_deadlineArmed) return;
+    g_deadlineArmed = 1;
+    alarm(static_cast<unsigned>(g_deadlineSeconds));
+}
 
 // Each ends the program as the end of the user's log-on does: Ctrl+C in a terminal
 // (SIGINT), the terminal closed (SIGHUP), a service manager's stop (SIGTERM).
@@ -21,14 +31,20 @@ extern "C" void onTerminate(int) {
     if (g_writeFd >= 0) {
         [[maybe_unused]] ssize_t n = write(g_writeFd, &byte, 1);
     }
+    armDeadline();
     errno = saved;
 }
 }  // namespace
 
-TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent) {
+void TerminationSignal::ArmEndDeadline() { armDeadline(); }
+
+TerminationSignal::TerminationSignal(unsigned endDeadlineSeconds, QObject* parent)
+    : QObject(parent) {
     if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::runtime_error("Cannot create the termination pipe");
     g_writeFd = fds_[1];
+    g_deadlineSeconds = static_cast<sig_atomic_t>(endDeadlineSeconds);
+    g_deadlineArmed = 0;
     notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignal::drain);
 
@@ -37,11 +53,21 @@ TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int sig : kSignals) sigaction(sig, &action, nullptr);
+    if (endDeadlineSeconds > 0) {
+        // The alarm must end the process even when whoever started it ignored or blocked
+        // SIGALRM (both are inherited); threads started from here on inherit the mask.
+        signal(SIGALRM, SIG_DFL);
+        sigset_t alarmOnly;
+        sigemptyset(&alarmOnly);
+        sigaddset(&alarmOnly, SIGALRM);
+        pthread_sigmask(SIG_UNBLOCK, &alarmOnly, nullptr);
+    }
 }
 
 TerminationSignal::~TerminationSignal() {
     for (int sig : kSignals) signal(sig, SIG_DFL);
     g_writeFd = -1;
+    g_deadlineSeconds = 0;
     close(fds_[0]);
     close(fds_[1]);
 }

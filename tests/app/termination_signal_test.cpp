@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/common/event_wait.h"
 
@@ -21,4 +22,22 @@ TEST(TerminationSignal, EachEndSignalArrivesInTheEventLoop) {
         EXPECT_EQ(requests, 1);
         QObject::disconnect(connection);
     }
+}
+
+// With an end deadline the signal handler itself arms it: a process whose event loop never
+// runs again (blocked in a read nobody answers) still ends, by the alarm, soon after the
+// signal. Without a deadline the same process would wait for ever.
+TEST(TerminationSignalDeathTest, TheDeadlineEndsAProgramWhoseEventLoopIsBlocked) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TerminationSignal termination(1);
+            int fds[2];
+            if (pipe(fds) != 0) _exit(3);
+            raise(SIGTERM);
+            char byte = 0;
+            [[maybe_unused]] const ssize_t n = read(fds[0], &byte, 1);
+            _exit(4);
+        },
+        ::testing::KilledBySignal(SIGALRM), "");
 }
