@@ -62,6 +62,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(ZORNIK_VERSION));
 
     const QString settingsFile = SettingsFile(command.settingsFile);
+    // A folder or a pipe, a device as the settings file: refused before anything reads it.
+    const QString settingsProblem =
+        SettingsFileProblem(command.settingsFile.isEmpty() ? settingsFile : command.settingsFile);
+    if (!settingsProblem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", settingsProblem.toLocal8Bit().constData());
+        return UsageExitStatus;
+    }
     qCInfo(lcApp) << "Zornik" << ZORNIK_VERSION
                   << (command.headless ? "headless" : "with a window");
     qCInfo(lcSettings) << "Settings file:" << settingsFile;

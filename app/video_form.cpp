@@ -20,7 +20,6 @@
 #include "common/errors.h"
 #include "snapshot/image_names.h"
 #include "common/leftovers.h"
-#include "snapshot/replacing_file.h"
 #include "settings/ini_file.h"
 #include "settings/setting_keys.h"
 #include "settings/label_fit.h"
@@ -81,16 +80,9 @@ void TVideoForm::WireEvents() {
 }
 
 void TVideoForm::FormCreate() {
-    // A settings file whose interval is no number must not lock the user out: the error is
-    // reported, and the window goes on with a 15 s snapshot timer, its menu item (to mend the
-    // interval), the device list and the camera.
-    try {
-        LoadMainSettings(iniFile_, rs_, *this);
-    } catch (...) {
-        SetSnapshotInterval(FallbackIntervalMs);
-        rs_.SecondsLeft = static_cast<int>(FallbackIntervalMs / 1000);
-        reporter_.Report(ErrorReporter::MessageOf(std::current_exception()));
-    }
+    // A value that cannot be used (an interval that is no number) must not lock the user out:
+    // it is reported, and the window goes on with everything else the file holds.
+    LoadSettings();
     RemoveOwnLeftovers();
     // A service's log, or a terminal without a desktop, says at once where to look and how to end.
     if (reporter_.Headless())
@@ -113,10 +105,13 @@ void TVideoForm::FormCreate() {
     ui_->lPath->setText(rs_.Folder);
 }
 
+void TVideoForm::LoadSettings() {
+    for (const QString& problem : LoadMainSettings(iniFile_, rs_, *this)) reporter_.Report(problem);
+}
+
 void TVideoForm::RemoveOwnLeftovers() {
-    const QFileInfo settings(iniFile_);
-    RemoveLeftovers(settings.absolutePath(), IniFile::TemporaryName(settings.fileName()));
-    RemoveLeftovers(FilePath(rs_.Folder), ReplacingFile::TemporaryName());
+    RemoveLeftovers(QFileInfo(iniFile_).absolutePath());
+    RemoveLeftovers(FilePath(rs_.Folder));
 }
 
 void TVideoForm::StartCamera() {
@@ -225,7 +220,7 @@ void TVideoForm::SysMenuCommand(unsigned commandId) {
         } catch (...) {
             failure = std::current_exception();
         }
-        LoadMainSettings(iniFile_, rs_, *this);
+        LoadSettings();
         if (failure) std::rethrow_exception(failure);
     }
     DefaultSysCommand(commandId);
@@ -259,10 +254,11 @@ void TVideoForm::FormCloseQuery(bool& canClose) {
     cameraWatch_.Stop();
     filterGraph_.StopPreview();
     ui_->VideoWindow->update();
-    IniFile ini(iniFile_);
-    Write(ini, keys::WindowsTop, y());
-    Write(ini, keys::WindowsLeft, x());
-    ini.UpdateFile();
+    IniFile file(iniFile_);
+    SettingsWrite ini(file);
+    ini.Set(keys::WindowsTop, y());
+    ini.Set(keys::WindowsLeft, x());
+    ini.Commit();
     canClose = true;
 }
 

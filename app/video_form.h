@@ -93,6 +93,8 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void BuildControls();
     void WireEvents();
     void DefaultSysCommand(unsigned commandId);
+    // The main load; each value it could not use is reported.
+    void LoadSettings();
     // Temporary files a crash left beside the settings file and in the snapshot folder.
     void RemoveOwnLeftovers();
     void SetInfoTimerText(const QString& text);
@@ -102,8 +104,6 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void AwaitCamera();
     void CameraStarted(const QString& message);  // the awaited camera runs
 
-    // The snapshot interval while the settings file holds one that is no number.
-    static constexpr std::uint32_t FallbackIntervalMs = 15000;
     // The countdown label's laid-out width; like the original label it grows with its text.
     static constexpr int InfoTimerWidth = 50;
 

@@ -20,6 +20,29 @@
     </message>
 </context>
 <context>
+    <name>Settings</name>
+    <message>
+        <location filename="../settings/main_load.cpp" line="47"/>
+        <source>V souboru nastavení %1 není hodnota klíče %2 celé číslo (&apos;%3&apos;); platí výchozí hodnota %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/main_load.cpp" line="55"/>
+        <source>V souboru nastavení %1 obsahuje hodnota klíče %2 nulový znak, který název souboru mít nemůže; platí výchozí hodnota %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_path.cpp" line="50"/>
+        <source>%1 je složka, ne soubor nastavení; zadejte soubor, například %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_path.cpp" line="62"/>
+        <source>%1 není obyčejný soubor (je to roura, zařízení nebo soket), soubor nastavení to být nemůže.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SystemMenu</name>
     <message>
         <location filename="../app/system_menu.cpp" line="24"/>
@@ -100,12 +123,12 @@
         </translation>
     </message>
     <message>
-        <location filename="../app/video_form.cpp" line="97"/>
+        <location filename="../app/video_form.cpp" line="89"/>
         <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/video_form.cpp" line="159"/>
+        <location filename="../app/video_form.cpp" line="154"/>
         <source>Kamera je vypnuta</source>
         <translation type="unfinished"></translation>
     </message>

@@ -20,6 +20,29 @@
     </message>
 </context>
 <context>
+    <name>Settings</name>
+    <message>
+        <location filename="../settings/main_load.cpp" line="47"/>
+        <source>V souboru nastavení %1 není hodnota klíče %2 celé číslo (&apos;%3&apos;); platí výchozí hodnota %4.</source>
+        <translation>In the settings file %1 the value of the key %2 is not a whole number (&apos;%3&apos;); the default %4 applies.</translation>
+    </message>
+    <message>
+        <location filename="../settings/main_load.cpp" line="55"/>
+        <source>V souboru nastavení %1 obsahuje hodnota klíče %2 nulový znak, který název souboru mít nemůže; platí výchozí hodnota %3.</source>
+        <translation>In the settings file %1 the value of the key %2 holds a NUL character, which no file name can hold; the default %3 applies.</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_path.cpp" line="50"/>
+        <source>%1 je složka, ne soubor nastavení; zadejte soubor, například %2.</source>
+        <translation>%1 is a folder, not a settings file; name a file, for example %2.</translation>
+    </message>
+    <message>
+        <location filename="../settings/settings_path.cpp" line="62"/>
+        <source>%1 není obyčejný soubor (je to roura, zařízení nebo soket), soubor nastavení to být nemůže.</source>
+        <translation>%1 is not a regular file (it is a pipe, a device or a socket), so it cannot be the settings file.</translation>
+    </message>
+</context>
+<context>
     <name>SystemMenu</name>
     <message>
         <location filename="../app/system_menu.cpp" line="24"/>
@@ -99,12 +122,12 @@
         </translation>
     </message>
     <message>
-        <location filename="../app/video_form.cpp" line="97"/>
+        <location filename="../app/video_form.cpp" line="89"/>
         <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation>Snapshots go to %1; Ctrl+C (or SIGTERM) ends the program.</translation>
     </message>
     <message>
-        <location filename="../app/video_form.cpp" line="159"/>
+        <location filename="../app/video_form.cpp" line="154"/>
         <source>Kamera je vypnuta</source>
         <translation>Camera is off</translation>
     </message>

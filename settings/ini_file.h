@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QRegularExpression>
+#include <QByteArray>
 #include <QString>
+#include <optional>
+#include <vector>
 
-// An INI file with the Windows profile-file rules: sections and keys matched without regard
-// to letter case, blanks around names and values ignored, ";" comments and other lines kept
-// by writers byte for byte, CR LF line ends. The file name is matched case-insensitively in
-// its folder, so any existing case variant of it is the file. Nothing holds the file open:
-// every read opens and closes it, and every write is on disk when it returns.
-class IniFile {
+#include "settings/ini_text.h"
+
+// What every reader of INI values offers, with the Windows profile-file rules: sections and
+// keys matched without regard to letter case, blanks around names and values ignored.
+class IniReader {
   public:
-    explicit IniFile(QString path);  // nothing opened yet; a missing file is no error
+    virtual ~IniReader() = default;
 
     // The value if the key exists (an empty value included), else the default without its
     // trailing blanks; at most 2047 characters. A value in a matching pair of quotes (" or ')
@@ -26,21 +27,68 @@ class IniFile {
     // Any integer but 0 is true, 0 is false; anything else gives the default.
     bool ReadBool(const QString& section, const QString& key, bool def) const;
 
+  protected:
+    // The key's value as a read returns it (with stripQuotes without its quotes); nothing
+    // when the file lacks the key.
+    virtual std::optional<QString> Find(const QString& section, const QString& key,
+                                        bool stripQuotes) const = 0;
+};
+
+// One key's new value, for a write of several.
+struct IniChange {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// An INI file: ";" comments and other lines kept by writers byte for byte, CR LF line ends.
+// The file name is matched case-insensitively in its folder, so any existing case variant of
+// it is the file. Nothing holds the file open: every read opens and closes it, and every
+// write is on disk when it returns. Only a regular file is read or replaced: a pipe or a
+// device of that name is neither waited on nor replaced.
+class IniFile : public IniReader {
+  public:
+    explicit IniFile(QString path);  // nothing opened yet; a missing file is no error
+
+    // The file's bytes; empty when it is missing, cannot be read or is no regular file.
+    QByteArray ReadText() const;
+
     // Changes only the line of the key, or adds it at the end of its section (the section
     // at the end of the file). Raises EIniFileException ("Unable to write to %s") when the
     // file can't be written; the file then stays as it was.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
+    // Several keys, in this order, in one replacement of the file: all of them or none.
+    void WriteStrings(const std::vector<IniChange>& changes);
     // Every write is already on disk; kept for writers that flush before they let go.
     void UpdateFile();
 
     QString FileName() const { return path_; }  // full path as given
 
-    // The names a write gives its temporary file beside the settings file named fileName
-    // (any letter case of it, six letters or digits after a dot): what a crash leaves.
-    static QRegularExpression TemporaryName(const QString& fileName);
+  protected:
+    std::optional<QString> Find(const QString& section, const QString& key,
+                                bool stripQuotes) const override;
 
   private:
     QString path_;
+};
+
+// An INI file read once: its bytes are read when this is made, and the keys named here are
+// found in one pass over them. A read of any other key looks in the same bytes.
+class IniValues : public IniReader {
+  public:
+    IniValues(const IniFile& file, std::vector<ini::KeyName> keys);
+
+    QString FileName() const { return fileName_; }
+
+  protected:
+    std::optional<QString> Find(const QString& section, const QString& key,
+                                bool stripQuotes) const override;
+
+  private:
+    QString fileName_;
+    QByteArray text_;
+    std::vector<ini::KeyName> keys_;
+    std::vector<std::optional<ini::ValueSpan>> spans_;
 };

@@ -1,5 +1,8 @@
 #include "settings/ini_text.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace ini {
@@ -61,27 +64,47 @@ void classify(const QByteArray& t, Line& line) {
     trim(t, line.valueBegin, line.valueEnd);
 }
 
-std::vector<Line> splitLines(const QByteArray& t) {
-    std::vector<Line> lines;
-    qsizetype pos = 0;
+// Walks the text line by line, holding nothing but the line it stands on: a file of any
+// size costs no memory beyond its bytes.
+class LineWalk {
+  public:
     // A UTF-8 byte order mark is no part of the first line (and is kept before it).
-    if (t.startsWith(kUtf8Bom)) pos = 3;
-    while (pos < t.size()) {
-        Line line;
-        line.begin = pos;
+    explicit LineWalk(const QByteArray& t) : t_(t), pos_(t.startsWith(kUtf8Bom) ? 3 : 0) {}
+
+    bool next(Line& line) {
+        const qsizetype size = t_.size();
+        if (pos_ >= size) return false;
+        const char* data = t_.constData();
+        line = Line();
+        line.begin = pos_;
         // A line ends with CR LF, LF or a lone CR (files from old Macs), as the profile
         // functions read them.
-        qsizetype e = pos;
-        while (e < t.size() && t[e] != '\n' && t[e] != '\r') ++e;
+        const qsizetype e = std::min(next(nextLf_, '\n'), next(nextCr_, '\r'));
         line.contentEnd = e;
-        if (e < t.size()) e += (t[e] == '\r' && e + 1 < t.size() && t[e + 1] == '\n') ? 2 : 1;
         line.end = e;
-        classify(t, line);
-        lines.push_back(line);
-        pos = line.end;
+        if (e < size) line.end += (data[e] == '\r' && e + 1 < size && data[e + 1] == '\n') ? 2 : 1;
+        classify(t_, line);
+        pos_ = line.end;
+        return true;
     }
-    return lines;
-}
+
+  private:
+    // The next c at or after the current position (the text's size when there is none). Each
+    // is searched for afresh only once the walk has passed it, so that a file whose lines
+    // end in one of the two is searched once for the other, not once per line.
+    qsizetype next(qsizetype& cached, char c) {
+        if (cached < pos_) {
+            const void* found = std::memchr(t_.constData() + pos_, c, t_.size() - pos_);
+            cached = found ? static_cast<const char*>(found) - t_.constData() : t_.size();
+        }
+        return cached;
+    }
+
+    const QByteArray& t_;
+    qsizetype pos_;
+    qsizetype nextLf_ = -1;
+    qsizetype nextCr_ = -1;
+};
 
 QString trimmedName(const QString& name) {
     qsizetype b = 0;
@@ -91,32 +114,65 @@ QString trimmedName(const QString& name) {
     return name.mid(b, e - b);
 }
 
-bool nameIs(const QByteArray& t, const Line& line, const QString& name) {
-    const QString stored =
-        QString::fromUtf8(t.constData() + line.nameBegin, line.nameEnd - line.nameBegin);
-    return stored.compare(name, Qt::CaseInsensitive) == 0;
+bool isAscii(const char* p, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// A section or key name asked for, ready to be compared with the names in the text.
+struct WantedName {
+    explicit WantedName(const QString& requested)
+        : name(trimmedName(requested)), bytes(name.toUtf8()), ascii(isAscii(bytes, bytes.size())) {}
+    QString name;
+    QByteArray bytes;
+    bool ascii;
+};
+
+// A name as the text holds it: bytes [begin, end).
+struct StoredName {
+    StoredName(const QByteArray& t, qsizetype begin, qsizetype end)
+        : p(t.constData() + begin), n(end - begin), ascii(isAscii(p, n)) {}
+    const char* p;
+    qsizetype n;
+    bool ascii;
+};
+
+// Names match without regard to letter case. Plain ASCII names (every key of the program's
+// own) are compared byte by byte; other names by Unicode case folding, as QString compares.
+bool matches(const StoredName& stored, const WantedName& wanted) {
+    if (wanted.ascii && stored.ascii) {
+        if (stored.n != wanted.bytes.size()) return false;
+        for (qsizetype i = 0; i < stored.n; ++i)
+            if (asciiLower(stored.p[i]) != asciiLower(wanted.bytes[i])) return false;
+        return true;
+    }
+    return QString::fromUtf8(stored.p, stored.n).compare(wanted.name, Qt::CaseInsensitive) == 0;
 }
 
 // Where a section and its key stand in the text.
 struct Place {
-    qsizetype section = -1;  // index of the first header of that name
-    qsizetype key = -1;      // index of the first line of that key within it
-    qsizetype lastKey = -1;  // index of the section's last key line
+    std::optional<Line> section;  // the first header of that name
+    std::optional<Line> key;      // the first line of that key within it
+    std::optional<Line> lastKey;  // the section's last key line
 };
 
-Place locate(const QByteArray& t, const std::vector<Line>& lines, const QString& section,
-             const QString& key) {
+Place locate(const QByteArray& t, const QString& section, const QString& key) {
     Place p;
-    const QString sectionName = trimmedName(section);
-    const QString keyName = trimmedName(key);
-    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
-        const Line& line = lines[i];
+    const WantedName sectionName(section);
+    const WantedName keyName(key);
+    LineWalk lines(t);
+    Line line;
+    while (lines.next(line)) {
         if (line.kind == Kind::Section) {
-            if (p.section >= 0) break;  // only the first section of a name counts
-            if (nameIs(t, line, sectionName)) p.section = i;
-        } else if (p.section >= 0 && line.kind == Kind::Key) {
-            p.lastKey = i;
-            if (p.key < 0 && nameIs(t, line, keyName)) p.key = i;
+            if (p.section) break;  // only the first section of a name counts
+            if (matches(StoredName(t, line.nameBegin, line.nameEnd), sectionName)) p.section = line;
+        } else if (p.section && line.kind == Kind::Key) {
+            p.lastKey = line;
+            if (!p.key && matches(StoredName(t, line.nameBegin, line.nameEnd), keyName))
+                p.key = line;
         }
     }
     return p;
@@ -132,17 +188,68 @@ QByteArray oneLine(const QString& text) {
 
 }  // namespace
 
-std::optional<QString> FindValue(const QByteArray& text, const QString& section, const QString& key,
-                                 bool stripQuotes) {
-    const std::vector<Line> lines = splitLines(text);
-    const Place p = locate(text, lines, section, key);
-    if (p.key < 0) return std::nullopt;
-    const Line& line = lines[p.key];
-    QString value =
-        QString::fromUtf8(text.constData() + line.valueBegin, line.valueEnd - line.valueBegin);
-    if (stripQuotes && value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
-        value.back() == value.front())
-        value = value.mid(1, value.size() - 2);
+std::vector<std::optional<ValueSpan>> FindValues(const QByteArray& text,
+                                                 const std::vector<KeyName>& keys) {
+    std::vector<std::optional<ValueSpan>> found(keys.size());
+    // The sections asked for, each with its keys; a section is searched in its first
+    // occurrence only, and once every one of them is behind, the rest of the text is not.
+    struct Section {
+        WantedName name;
+        std::vector<std::size_t> keys;
+        bool passed = false;
+    };
+    std::vector<Section> sections;
+    std::vector<WantedName> keyNames;
+    keyNames.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        keyNames.emplace_back(keys[i].key);
+        const WantedName section(keys[i].section);
+        auto same = std::find_if(sections.begin(), sections.end(), [&](const Section& s) {
+            return s.name.name.compare(section.name, Qt::CaseInsensitive) == 0;
+        });
+        if (same == sections.end()) same = sections.insert(sections.end(), Section{section, {}});
+        same->keys.push_back(i);
+    }
+    Section* open = nullptr;
+    std::size_t passed = 0;
+    LineWalk lines(text);
+    Line line;
+    while (passed < sections.size() && lines.next(line)) {
+        if (line.kind == Kind::Section) {
+            if (open) {
+                open->passed = true;
+                ++passed;
+                open = nullptr;
+            }
+            const StoredName name(text, line.nameBegin, line.nameEnd);
+            for (Section& s : sections) {
+                if (!s.passed && matches(name, s.name)) {
+                    open = &s;
+                    break;
+                }
+            }
+        } else if (open && line.kind == Kind::Key) {
+            const StoredName name(text, line.nameBegin, line.nameEnd);
+            for (std::size_t i : open->keys) {
+                if (!found[i] && matches(name, keyNames[i]))
+                    found[i] = ValueSpan{line.valueBegin, line.valueEnd};
+            }
+        }
+    }
+    return found;
+}
+
+QString ValueAt(const QByteArray& text, ValueSpan span, bool stripQuotes) {
+    qsizetype b = span.begin;
+    qsizetype e = span.end;
+    if (stripQuotes && e - b >= 2 && (text[b] == '"' || text[b] == '\'') &&
+        text[e - 1] == text[b]) {
+        ++b;
+        --e;
+    }
+    // No character takes more than four bytes: decoding the rest of a long value is waste.
+    const qsizetype bytes = std::min<qsizetype>(e - b, qsizetype(kMaxValueLength) * 4 + 4);
+    QString value = QString::fromUtf8(text.constData() + b, bytes);
     if (value.size() > kMaxValueLength) {
         qsizetype cut = kMaxValueLength;
         if (value[cut - 1].isHighSurrogate()) --cut;  // never half a character
@@ -151,24 +258,30 @@ std::optional<QString> FindValue(const QByteArray& text, const QString& section,
     return value;
 }
 
+std::optional<QString> FindValue(const QByteArray& text, const QString& section, const QString& key,
+                                 bool stripQuotes) {
+    const std::optional<ValueSpan> span = FindValues(text, {{section, key}}).front();
+    if (!span) return std::nullopt;
+    return ValueAt(text, *span, stripQuotes);
+}
+
 QByteArray WithValue(const QByteArray& text, const QString& section, const QString& key,
                      const QString& value) {
-    const std::vector<Line> lines = splitLines(text);
-    const Place p = locate(text, lines, section, key);
+    const Place p = locate(text, section, key);
     const QByteArray newValue = oneLine(value);
     QByteArray out = text;
-    if (p.key >= 0) {
+    if (p.key) {
         // Only the value changes: indentation, the key's spelling, the blanks around "="
         // and the line end stay.
-        const Line& line = lines[p.key];
+        const Line& line = *p.key;
         // A key on a last line without a line end gets one, as every line the writer adds.
         const QByteArray end = line.end == line.contentEnd ? QByteArray("\r\n") : QByteArray();
         out.replace(line.valueBegin, line.contentEnd - line.valueBegin, newValue + end);
         return out;
     }
     const QByteArray keyLine = oneLine(trimmedName(key)) + '=' + newValue + "\r\n";
-    if (p.section >= 0) {
-        const Line& after = lines[p.lastKey >= 0 ? p.lastKey : p.section];
+    if (p.section) {
+        const Line& after = p.lastKey ? *p.lastKey : *p.section;
         QByteArray insert = keyLine;
         if (after.end == after.contentEnd) insert.prepend("\r\n");  // last line had no end
         out.insert(after.end, insert);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // The INI text rules on the bytes of a whole file (UTF-8). Lines end with CR LF, LF, a lone CR or
 // the end of the text; bytes the rules do not touch are kept as they stand.
@@ -10,6 +11,28 @@ namespace ini {
 
 // The longest value a read returns, in characters.
 inline constexpr int kMaxValueLength = 2047;
+
+// A key asked for: its section's name and its own.
+struct KeyName {
+    QString section;
+    QString key;
+};
+
+// Where a value stands in the text: bytes [begin, end), trimmed, quotes kept.
+struct ValueSpan {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+// For each key, where the value of the first key of that name in the first section of that
+// name stands; nothing when there is no such key. One pass over the text for all of them,
+// keeping nothing of the lines but what was asked for.
+std::vector<std::optional<ValueSpan>> FindValues(const QByteArray& text,
+                                                 const std::vector<KeyName>& keys);
+
+// The value a read returns from where it stands: (with stripQuotes) without a matching pair
+// of quotes around it, and at most kMaxValueLength characters.
+QString ValueAt(const QByteArray& text, ValueSpan span, bool stripQuotes);
 
 // The value of the first key of that name in the first section of that name, trimmed and
 // (with stripQuotes) without a matching pair of quotes around it; nothing when there is no

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "settings/ini_file.h"
@@ -30,13 +31,55 @@ bool IsStampSizeText(const QString& text) {
            IsWholeNumberIn(text.trimmed(), 0, kMaxStampSize, true);
 }
 
-void LoadMainSettings(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window) {
-    const IniFile ini(iniPath);
+namespace {
+QString latin(const char* text) { return QString::fromLatin1(text); }
+
+// A value as a message quotes it: control characters as "?", and no longer than a line.
+QString shown(const QString& value) {
+    constexpr qsizetype kLongest = 40;
+    QString text = value.left(kLongest);
+    for (QChar& c : text)
+        if (c.unicode() < 0x20) c = u'?';
+    return value.size() > kLongest ? text + QStringLiteral("…") : text;
+}
+
+QString notANumber(const IniValues& ini, const TextKey& key, const QString& value) {
+    return QCoreApplication::translate(
+               "Settings",
+               "V souboru nastavení %1 není hodnota klíče %2 celé číslo ('%3'); platí výchozí "
+               "hodnota %4.")
+        .arg(ini.FileName(), latin(key.name), shown(value), QString::fromUtf8(key.def));
+}
+
+QString notAFileName(const IniValues& ini, const TextKey& key) {
+    return QCoreApplication::translate(
+               "Settings",
+               "V souboru nastavení %1 obsahuje hodnota klíče %2 nulový znak, který název souboru "
+               "mít nemůže; platí výchozí hodnota %3.")
+        .arg(ini.FileName(), latin(key.name), QString::fromUtf8(key.def));
+}
+}  // namespace
+
+QStringList LoadMainSettings(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window) {
+    // One read of the file for the whole load, however large it is.
+    const IniValues ini = ReadSettings(IniFile(iniPath));
+    QStringList problems;
     rs.Folder = Read(ini, keys::Cesta);
     rs.BaseName = Read(ini, keys::Jmeno);
+    // The system would cut the name at a NUL, and every image would then go under the cut one.
+    if (rs.BaseName.contains(QChar(u'\0'))) {
+        problems << notAFileName(ini, keys::Jmeno);
+        rs.BaseName = QString::fromUtf8(keys::Jmeno.def);
+    }
     window.SetPathLabel(rs.Folder);
-    // A bad interval ends the load here; what follows keeps its old state.
-    const int seconds = EffectiveIntervalSeconds(StrToInt(Read(ini, keys::Interval)));
+    // A bad interval takes the default; nothing else of the load depends on it.
+    const QString intervalText = Read(ini, keys::Interval);
+    int interval = 0;
+    if (!TryStrToInt(intervalText, interval)) {
+        problems << notANumber(ini, keys::Interval, intervalText);
+        interval = StrToInt(QString::fromUtf8(keys::Interval.def));
+    }
+    const int seconds = EffectiveIntervalSeconds(interval);
     window.SetSnapshotInterval(static_cast<std::uint32_t>(seconds) * 1000u);
     rs.SecondsLeft = seconds;
     rs.SingleImage = Read(ini, keys::JedenSnimek);
@@ -47,10 +90,10 @@ void LoadMainSettings(const QString& iniPath, RuntimeSettings& rs, MainLoadTarge
     rs.CameraIndex = Read(ini, keys::Index);
     // A missing key, like -1, leaves the format to the camera: its first usable one. (The
     // dialog's default of 0 only preselects the first line.)
-    rs.FormatIndex = ini.ReadInteger(QString::fromLatin1(keys::Filter.section),
-                                     QString::fromLatin1(keys::Filter.name), -1);
+    rs.FormatIndex = ini.ReadInteger(latin(keys::Filter.section), latin(keys::Filter.name), -1);
     rs.ArchiveMaxFiles = std::max(0, Read(ini, keys::ArchivMaxSouboru));
     rs.ArchiveMaxDays = std::max(0, Read(ini, keys::ArchivMaxDni));
     rs.StampSize = ParseStampSize(Read(ini, keys::VelikostRazitka));
     rs.AfterSnapshotCommand = Read(ini, keys::PrikazPoSnimku);
+    return problems;
 }

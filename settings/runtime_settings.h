@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // The main window's settings in memory, loaded from the settings file by
@@ -62,8 +63,9 @@ inline constexpr int kMaxStampSize = 1000;
 // a whole number of pixels from 0 to kMaxStampSize.
 bool IsStampSizeText(const QString& text);
 
-// The main load: fills rs from the settings file at iniPath and applies the path label, the
-// snapshot interval, always-on-top and the window position to the window, in this order.
-// An interval that is not a number raises EConvertError after the folder, the base name and
-// the path label were set; everything after that keeps what it held.
-void LoadMainSettings(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window);
+// The main load: fills rs from the settings file at iniPath (read once) and applies the path
+// label, the snapshot interval, always-on-top and the window position to the window, in this
+// order. A value that cannot be used, an interval that is no number or a base name with a NUL
+// in it, takes its key's default, and the rest of the load goes on: returned is one message
+// for each such key, naming it and the file, for the caller to report.
+QStringList LoadMainSettings(const QString& iniPath, RuntimeSettings& rs, MainLoadTarget& window);

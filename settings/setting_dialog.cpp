@@ -132,7 +132,7 @@ void TfrmSet::FormCreate() {
 }
 
 void TfrmSet::Nacti() {
-    const IniFile ini(iniFile_);
+    const IniValues ini = ReadSettings(IniFile(iniFile_));
     ePath->setText(Read(ini, keys::Cesta));
     eName->setText(Read(ini, keys::Jmeno));
     eInterval->setText(Read(ini, keys::Interval));
@@ -228,24 +228,25 @@ void TfrmSet::Startup() {
 }
 
 void TfrmSet::Uloz() {
-    IniFile ini(iniFile_);
-    Write(ini, keys::Cesta, ePath->text());
-    Write(ini, keys::Jmeno, eName->text());
-    Write(ini, keys::Interval, eInterval->text());
-    Write(ini, keys::JedenSnimek, rbOne->isChecked());
-    Write(ini, keys::SerieSnimku, brSerie->isChecked());
-    Write(ini, keys::SpoutetPriStartu, cbRun->isChecked());
-    Write(ini, keys::VzdyNaVrchu, cbOnTop->isChecked());
+    IniFile file(iniFile_);
+    SettingsWrite ini(file);
+    ini.Set(keys::Cesta, ePath->text());
+    ini.Set(keys::Jmeno, eName->text());
+    ini.Set(keys::Interval, eInterval->text());
+    ini.Set(keys::JedenSnimek, rbOne->isChecked());
+    ini.Set(keys::SerieSnimku, brSerie->isChecked());
+    ini.Set(keys::SpoutetPriStartu, cbRun->isChecked());
+    ini.Set(keys::VzdyNaVrchu, cbOnTop->isChecked());
     // A camera that is not listed now (unplugged) stays the chosen one, with its format.
     const int camera = VideoCapFilters->SelectedLine();
-    Write(ini, keys::Index, camera >= 0 ? camera : loadedIndex_);
-    Write(ini, keys::Filter, camera >= 0 ? VideoFormats->SelectedLine() : loadedFilter_);
+    ini.Set(keys::Index, camera >= 0 ? camera : loadedIndex_);
+    ini.Set(keys::Filter, camera >= 0 ? VideoFormats->SelectedLine() : loadedFilter_);
     // The keys a file of an older version lacks are added only when set.
-    WriteOptional(ini, keys::ArchivMaxSouboru, NumberOrZero(eMaxFiles->text()));
-    WriteOptional(ini, keys::ArchivMaxDni, NumberOrZero(eMaxDays->text()));
-    WriteOptional(ini, keys::VelikostRazitka, eStamp->text().trimmed());
-    WriteOptional(ini, keys::PrikazPoSnimku, ePrikaz->text().trimmed());
-    ini.UpdateFile();
+    ini.SetOptional(keys::ArchivMaxSouboru, NumberOrZero(eMaxFiles->text()));
+    ini.SetOptional(keys::ArchivMaxDni, NumberOrZero(eMaxDays->text()));
+    ini.SetOptional(keys::VelikostRazitka, eStamp->text().trimmed());
+    ini.SetOptional(keys::PrikazPoSnimku, ePrikaz->text().trimmed());
+    ini.Commit();
 }
 
 void TfrmSet::Button1Click() { reject(); }

@@ -2,34 +2,58 @@
 
 namespace {
 QString latin(const char* text) { return QString::fromLatin1(text); }
+
+template <typename Key>
+ini::KeyName nameOf(const Key& key) {
+    return {latin(key.section), latin(key.name)};
+}
 }  // namespace
 
-QString Read(const IniFile& ini, const TextKey& key) {
+IniValues ReadSettings(const IniFile& ini) {
+    using namespace keys;
+    return IniValues(ini, {nameOf(Cesta), nameOf(Jmeno), nameOf(Interval), nameOf(JedenSnimek),
+                           nameOf(SerieSnimku), nameOf(ArchivMaxSouboru), nameOf(ArchivMaxDni),
+                           nameOf(VelikostRazitka), nameOf(PrikazPoSnimku),
+                           nameOf(SpoutetPriStartu), nameOf(VzdyNaVrchu), nameOf(WindowsTop),
+                           nameOf(WindowsLeft), nameOf(Index), nameOf(Filter)});
+}
+
+QString Read(const IniReader& ini, const TextKey& key) {
     const QString def = QString::fromUtf8(key.def);
     return key.keepQuotes ? ini.ReadStringAsIs(latin(key.section), latin(key.name), def)
                           : ini.ReadString(latin(key.section), latin(key.name), def);
 }
-int Read(const IniFile& ini, const IntKey& key) {
+int Read(const IniReader& ini, const IntKey& key) {
     return ini.ReadInteger(latin(key.section), latin(key.name), key.def);
 }
-bool Read(const IniFile& ini, const FlagKey& key) {
+bool Read(const IniReader& ini, const FlagKey& key) {
     return ini.ReadBool(latin(key.section), latin(key.name), key.def);
 }
-void Write(IniFile& ini, const TextKey& key, const QString& value) {
-    ini.WriteString(latin(key.section), latin(key.name), value);
+void SettingsWrite::add(const char* section, const char* name, const QString& value) {
+    changes_.push_back({latin(section), latin(name), value});
 }
-void Write(IniFile& ini, const IntKey& key, int value) {
-    ini.WriteInteger(latin(key.section), latin(key.name), value);
+void SettingsWrite::Set(const TextKey& key, const QString& value) {
+    add(key.section, key.name, value);
 }
-void Write(IniFile& ini, const FlagKey& key, bool value) {
-    ini.WriteBool(latin(key.section), latin(key.name), value);
+void SettingsWrite::Set(const IntKey& key, int value) {
+    add(key.section, key.name, QString::number(value));
+}
+void SettingsWrite::Set(const FlagKey& key, bool value) {
+    add(key.section, key.name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void WriteOptional(IniFile& ini, const TextKey& key, const QString& value) {
-    if (value != QString::fromUtf8(key.def) || ini.Contains(latin(key.section), latin(key.name)))
-        Write(ini, key, value);
+bool SettingsWrite::stored(const char* section, const char* name) {
+    if (!old_) old_.emplace(ReadSettings(ini_));
+    return old_->Contains(latin(section), latin(name));
 }
-void WriteOptional(IniFile& ini, const IntKey& key, int value) {
-    if (value != key.def || ini.Contains(latin(key.section), latin(key.name)))
-        Write(ini, key, value);
+void SettingsWrite::SetOptional(const TextKey& key, const QString& value) {
+    if (value != QString::fromUtf8(key.def) || stored(key.section, key.name)) Set(key, value);
+}
+void SettingsWrite::SetOptional(const IntKey& key, int value) {
+    if (value != key.def || stored(key.section, key.name)) Set(key, value);
+}
+
+void SettingsWrite::Commit() {
+    ini_.WriteStrings(changes_);
+    changes_.clear();
 }

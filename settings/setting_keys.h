@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 #include "settings/ini_file.h"
 
@@ -46,14 +48,35 @@ inline constexpr IntKey Index{"KAMERA", "Index", 0};
 inline constexpr IntKey Filter{"KAMERA", "Filter", 0};
 }  // namespace keys
 
-QString Read(const IniFile& ini, const TextKey& key);
-int Read(const IniFile& ini, const IntKey& key);
-bool Read(const IniFile& ini, const FlagKey& key);
-void Write(IniFile& ini, const TextKey& key, const QString& value);
-void Write(IniFile& ini, const IntKey& key, int value);
-void Write(IniFile& ini, const FlagKey& key, bool value);
+// The settings file read once: its bytes read a single time, every key of the table found in
+// one pass over them. For a load, which reads many keys.
+IniValues ReadSettings(const IniFile& ini);
 
-// Writes a key that older files lack only when it holds something other than its default or
-// the file has it already: a user who never sets it keeps a file as before.
-void WriteOptional(IniFile& ini, const TextKey& key, const QString& value);
-void WriteOptional(IniFile& ini, const IntKey& key, int value);
+QString Read(const IniReader& ini, const TextKey& key);
+int Read(const IniReader& ini, const IntKey& key);
+bool Read(const IniReader& ini, const FlagKey& key);
+// A save of several keys: collected here, then written by Commit in one replacement of the
+// file, so that a failure leaves the file as it was and a large file is rewritten once.
+class SettingsWrite {
+  public:
+    explicit SettingsWrite(IniFile& ini) : ini_(ini) {}
+
+    void Set(const TextKey& key, const QString& value);
+    void Set(const IntKey& key, int value);
+    void Set(const FlagKey& key, bool value);
+    // Sets a key that older files lack only when it holds something other than its default
+    // or the file has it already: a user who never sets it keeps a file as before.
+    void SetOptional(const TextKey& key, const QString& value);
+    void SetOptional(const IntKey& key, int value);
+
+    // Raises EIniFileException as IniFile::WriteStrings does.
+    void Commit();
+
+  private:
+    void add(const char* section, const char* name, const QString& value);
+    bool stored(const char* section, const char* name);
+
+    IniFile& ini_;
+    std::optional<IniValues> old_;  // the file as it was, read for the first optional key
+    std::vector<IniChange> changes_;
+};

@@ -1,10 +1,12 @@
 #include "settings/settings_path.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString ExecutableDir() {
@@ -41,4 +43,25 @@ QString FindFileIgnoringCase(const QString& path) {
     if (variants.isEmpty()) return {};
     std::sort(variants.begin(), variants.end());
     return dir.filePath(variants.front());
+}
+
+QString SettingsFileProblem(const QString& path) {
+    const auto folder = [&] {
+        return QCoreApplication::translate(
+                   "Settings", "%1 je složka, ne soubor nastavení; zadejte soubor, například %2.")
+            .arg(path, QDir(path).filePath(QStringLiteral("setting.ini")));
+    };
+    if (path.endsWith(u'/')) return folder();
+    // Any case variant of the name is the file the program reads.
+    const QString existing = FindFileIgnoringCase(path);
+    struct stat st {};
+    if (::stat(QFile::encodeName(existing.isEmpty() ? path : existing).constData(), &st) != 0)
+        return {};  // missing, or unreachable: the reads give defaults, a write says why
+    if (S_ISDIR(st.st_mode)) return folder();
+    if (!S_ISREG(st.st_mode))
+        return QCoreApplication::translate("Settings",
+                                           "%1 není obyčejný soubor (je to roura, zařízení nebo "
+                                           "soket), soubor nastavení to být nemůže.")
+            .arg(existing.isEmpty() ? path : existing);
+    return {};
 }

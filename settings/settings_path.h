@@ -22,3 +22,9 @@ QString SettingsFile(const QString& explicitFile = {});
 // case; empty when there is none. Of several case variants the first in code-point order
 // is taken, so every reader and writer picks the same one whatever case it asked for.
 QString FindFileIgnoringCase(const QString& path);
+
+// Why the file at path cannot be the settings file, as a message for the user; empty when it
+// can. A name that ends in a separator, or names a folder, is no file; a pipe, a device or a
+// socket (a link is followed) would hold a read without end or be broken by a write. A file
+// that does not exist yet is fine: the first write creates it.
+QString SettingsFileProblem(const QString& path);

@@ -1,7 +1,8 @@
 #include "snapshot/replacing_file.h"
 
+#include "common/own_temporary.h"
+
 #include <QFile>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -43,10 +44,6 @@ bool renameNew(const QByteArray& from, const QByteArray& to) {
 
 ReplacingFile::ReplacingFile(const QString& path) : path_(QFile::encodeName(path)) {}
 
-QRegularExpression ReplacingFile::TemporaryName() {
-    return QRegularExpression(QStringLiteral("^\\.zornik-[0-9a-f]{1,8}\\.tmp$"));
-}
-
 ReplacingFile::~ReplacingFile() { discard(); }
 
 bool ReplacingFile::fail() {
@@ -66,19 +63,8 @@ bool ReplacingFile::Open() {
     path_ = followLinks(path_);
     const qsizetype slash = path_.lastIndexOf('/');
     const QByteArray folder = slash >= 0 ? path_.left(slash + 1) : QByteArray();
-    // A short hidden name: listings that look for images skip it, and it fits wherever the
-    // final name fits.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = folder + ".zornik-" +
-                                QByteArray::number(QRandomGenerator::global()->generate(), 16) +
-                                ".tmp";
-        fd_ = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
-            temp_ = name;
-            break;
-        }
-        if (errno != EEXIST) return fail();
-    }
+    // A hidden name: listings that look for images skip it.
+    fd_ = CreateOwnTemporary(folder, temp_);
     if (fd_ < 0) return fail();
     struct stat old {};
     if (::stat(path_.constData(), &old) == 0 && S_ISREG(old.st_mode)) {

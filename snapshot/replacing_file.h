@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QRegularExpression>
 #include <QString>
 #include <cstddef>
 
 // Replaces a file that other programs read (a web server serving the image, a script reading
-// the info file): the bytes go to a new hidden file in the same folder, which is renamed over
-// the old name in one step. A reader sees the old file or the new one, whole, never a part;
-// until Commit the old file stays as it was. A path that is a symbolic link stays one: the
+// the info file): the bytes go to a new hidden file in the same folder (OwnTemporaryName), which is
+// renamed over the old name in one step. A reader sees the old file or the new one, whole, never a
+// part; until Commit the old file stays as it was. A path that is a symbolic link stays one: the
 // file it points to is the one replaced. Destroyed without a successful commit, it removes
 // its temporary file. Each step returns false on failure and keeps the errno in error().
 class ReplacingFile {
@@ -26,9 +25,6 @@ class ReplacingFile {
     // file has that name: false with error() EEXIST keeps the temporary file for another name.
     bool CommitNew(const QString& path);
     int error() const { return error_; }
-
-    // The names of the temporary files: what a crash between Open and Commit leaves behind.
-    static QRegularExpression TemporaryName();
 
   private:
     bool fail();

@@ -37,16 +37,19 @@ TEST_F(NoCameraForm, StartWithoutACamera) {
     EXPECT_TRUE(Enabled("btnOn"));
 }
 
-// A settings file whose interval is no number: the error is reported, and the window still
-// gets its settings item and device list, with the snapshot timer at 15 s; the settings read
-// before the interval are in force, those after it keep their initial values.
+// A settings file whose interval is no number: it is reported once, naming the key and the
+// file, and the window gets its settings item, its device list and every other setting, with
+// the snapshot timer at the default 15 s.
 TEST_F(NoCameraForm, ABadIntervalAtCreationStillGivesAUsableWindow) {
     WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + SnapshotDir(),
-                   QStringLiteral("Interval=abc"), QStringLiteral("JedenSnimek=1"),
-                   QStringLiteral("[APP]"), QStringLiteral("windows_top=120")});
+                   QStringLiteral("Interval=abc"), QStringLiteral("JedenSnimek=0"),
+                   QStringLiteral("SerieSnimku=1"), QStringLiteral("[APP]"),
+                   QStringLiteral("windows_top=120")});
     TVideoForm& form = Create();
-    EXPECT_EQ(messages_,
-              (QStringList{QStringLiteral("'abc' is not a valid integer value"), NoPictureText()}));
+    ASSERT_EQ(messages_.size(), 2) << messages_.join(u'\n').toStdString();
+    EXPECT_TRUE(messages_.front().contains(QStringLiteral("klíče Interval")));
+    EXPECT_TRUE(messages_.front().contains(ProgramDir() + QStringLiteral("/Setting.ini")));
+    EXPECT_EQ(messages_.back(), NoPictureText());
     EXPECT_TRUE(form.HasSettingsItem());
     EXPECT_TRUE(form.HasDeviceList());
     EXPECT_EQ(Text("lInfoTimer"), QStringLiteral("?"));
@@ -55,6 +58,8 @@ TEST_F(NoCameraForm, ABadIntervalAtCreationStillGivesAUsableWindow) {
     EXPECT_TRUE(form.Timer1().isActive());
     EXPECT_EQ(form.Settings().SecondsLeft, 15);
     EXPECT_FALSE(form.Settings().SingleImage);
+    EXPECT_TRUE(form.Settings().Archive);
+    EXPECT_EQ(form.y(), 120);
     form.close();
     EXPECT_TRUE(ReadSettings().contains(QStringLiteral("Interval=abc")));
 }

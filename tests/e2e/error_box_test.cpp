@@ -51,7 +51,7 @@ TEST_P(ErrorBox, ABadIntervalLeavesTheMenuAndOkKeepsAnUnlistedCamera) {
         return !box.isEmpty();
     })) << run.Errors().toStdString();
     EXPECT_TRUE(run.WaitFor([&] {
-        return run.Errors().contains(QStringLiteral("'abc' is not a valid integer value"));
+        return run.Errors().contains(QStringLiteral("není hodnota klíče Interval celé číslo"));
     }));
     x.Shot("bad-interval");
 

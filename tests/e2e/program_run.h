@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +14,15 @@
 // The archive images in the snapshot folder (the default name "obrazek"), oldest first.
 inline QStringList ArchiveImages(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("obrazek-*.jpg")}, QDir::Files, QDir::Name);
+}
+
+// A file with these bytes, last written ten minutes ago: as old as a crash's leftovers or a
+// user's own files are when the program starts.
+inline bool PutOld(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) return false;
+    return f.setFileTime(QDateTime::currentDateTime().addSecs(-600),
+                         QFileDevice::FileModificationTime);
 }
 
 // A copy of the built program in a folder of its own, with its own settings file, run as a

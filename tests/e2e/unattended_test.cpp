@@ -28,29 +28,23 @@ QMap<QString, ino_t> ArchiveFiles(const QString& folder) {
     return files;
 }
 
-void PutOld(const QString& path) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("half");
-    f.flush();
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-300),
-                              QFileDevice::FileModificationTime));
-}
-
 }  // namespace
 
 // What a kill between writing and renaming leaves (a hidden image or info file in the snapshot
 // folder, a settings file's temporary beside it) is gone after the next start; a young one,
-// which a running copy may be writing, and other files stay.
+// which a running copy may be writing, and the user's files stay, whatever they are called.
 TEST(Unattended, LeftoversOfAKillAreGoneAfterTheNextStart) {
     ProgramRun run;
     const QString folder = run.Root() + QStringLiteral("/snimky");
     ASSERT_TRUE(QDir().mkpath(folder));
     run.WriteSettings(Settings(folder, false));
     const QStringList old = {folder + QStringLiteral("/.zornik-3fa9c01b.tmp"),
-                             run.ProgramDir() + QStringLiteral("/Setting.ini.Qx7Lp2")};
-    for (const QString& path : old) PutOld(path);
-    PutOld(folder + QStringLiteral("/poznamky.txt"));
+                             run.ProgramDir() + QStringLiteral("/.zornik-5e.tmp")};
+    QStringList users = {folder + QStringLiteral("/poznamky.txt")};
+    for (const char* name : {"setting.ini.backup", "setting.ini.old123", "Setting.ini.Qx7Lp2",
+                             "kamera1.ini.zaloha", ".bashrc", ".abcdef"})
+        users << run.ProgramDir() + u'/' + QString::fromLatin1(name);
+    for (const QString& path : old + users) ASSERT_TRUE(PutOld(path, "half")) << path.toStdString();
     QFile young(folder + QStringLiteral("/.zornik-77.tmp"));
     ASSERT_TRUE(young.open(QIODevice::WriteOnly));
     young.close();
@@ -59,7 +53,8 @@ TEST(Unattended, LeftoversOfAKillAreGoneAfterTheNextStart) {
     ASSERT_TRUE(run.WaitFor([&] { return QFileInfo(folder + "/obrazek.jpg").size() > 0; }))
         << run.Errors().toStdString();
     for (const QString& path : old) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/poznamky.txt")));
+    for (const QString& path : users)
+        EXPECT_TRUE(QFileInfo::exists(path)) << "removed: " << path.toStdString();
     EXPECT_TRUE(QFileInfo::exists(young.fileName()));
     EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
 }

@@ -1,5 +1,6 @@
 #include "common/errors.h"
 #include "settings/ini_file.h"
+#include "settings/setting_keys.h"
 #include "settings/settings_path.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -76,12 +78,46 @@ TEST_F(IniFileTest, ReadsByTheProfileRules) {
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         put(c.text);
+        const QString section = QString::fromUtf8(c.section);
+        const QString key = QString::fromUtf8(c.key);
+        const QString expected = QString::fromUtf8(c.expected);
         const IniFile ini(path());
-        EXPECT_EQ(ini.ReadString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
-                                 QStringLiteral("<def>")),
-                  QString::fromUtf8(c.expected))
-            << c.name;
+        EXPECT_EQ(ini.ReadString(section, key, QStringLiteral("<def>")), expected) << c.name;
+        // The file read once, the key found in the pass with others (or looked up after it).
+        const IniValues once(ini, {{QStringLiteral("x"), QStringLiteral("y")},
+                                   {section, key},
+                                   {QStringLiteral("B"), key}});
+        EXPECT_EQ(once.ReadString(section, key, QStringLiteral("<def>")), expected) << c.name;
+        const IniValues other(ini, {{QStringLiteral("B"), QStringLiteral("x")}});
+        EXPECT_EQ(other.ReadString(section, key, QStringLiteral("<def>")), expected) << c.name;
     }
+}
+
+// Values read once: one pass finds keys of several sections, each in the first section of its
+// name whatever case it is asked in, and the bytes are not read again.
+TEST_F(IniFileTest, ValuesReadOnceFindEveryKeyInOnePass) {
+    put("k=0\r\n[A]\r\nk=1\r\n[B]\r\nk=2\r\nm=3\r\n[a]\r\nk=4\r\nn=5\r\n[C]\r\nq=\"7\"\r\n");
+    const IniValues ini(IniFile(path()), {{QStringLiteral("a"), QStringLiteral("k")},
+                                          {QStringLiteral("B"), QStringLiteral("M")},
+                                          {QStringLiteral("A"), QStringLiteral("n")},
+                                          {QStringLiteral("c"), QStringLiteral("q")},
+                                          {QStringLiteral("D"), QStringLiteral("k")},
+                                          {QStringLiteral("b"), QStringLiteral("k")}});
+    QFile::remove(path());
+    const auto read = [&](const char* section, const char* key) {
+        return ini.ReadString(QString::fromLatin1(section), QString::fromLatin1(key),
+                              QStringLiteral("-"));
+    };
+    EXPECT_EQ(read("A", "K"), QStringLiteral("1"));
+    EXPECT_EQ(read("b", "m"), QStringLiteral("3"));
+    EXPECT_EQ(read("A", "n"), QStringLiteral("-"));  // only in the second [a]
+    EXPECT_EQ(read("C", "q"), QStringLiteral("7"));
+    EXPECT_EQ(ini.ReadStringAsIs(QStringLiteral("C"), QStringLiteral("q"), QString()),
+              QStringLiteral("\"7\""));
+    EXPECT_EQ(read("D", "k"), QStringLiteral("-"));
+    EXPECT_EQ(read("B", "k"), QStringLiteral("2"));
+    EXPECT_EQ(read("B", "other"), QStringLiteral("-"));  // not asked for: the same bytes
+    EXPECT_TRUE(ini.Contains(QStringLiteral("B"), QStringLiteral("m")));
 }
 
 TEST_F(IniFileTest, ADefaultLosesItsTrailingBlanks) {
@@ -344,14 +380,37 @@ TEST_F(IniFileTest, TheFirstWriteCreatesTheFileWithItsFolders) {
 // or can be written, else in the user's configuration folder. (A folder that the program can
 // not write is met as a real read-only program folder in the end-to-end tests; here a folder
 // that does not exist stands in for it, since root writes into any folder.)
-// The temporary names of a write beside the settings file, whatever case the name has.
-TEST_F(IniFileTest, TemporaryNamesOfAWrite) {
-    const QRegularExpression name = IniFile::TemporaryName(QStringLiteral("setting.ini"));
-    for (const char* match : {"Setting.ini.AbC123", "setting.INI.x1y2z3"})
-        EXPECT_TRUE(name.match(QString::fromLatin1(match)).hasMatch()) << match;
-    for (const char* other : {"setting.ini", "setting.ini.bak", "setting.ini.AbC1234",
-                              "xsetting.ini.AbC123", "settingXini.AbC123"})
-        EXPECT_FALSE(name.match(QString::fromLatin1(other)).hasMatch()) << other;
+// A pipe or a device in the settings file's place: reads give the defaults at once (an open
+// of a pipe would wait for a writer), and a write raises and leaves the node as it was.
+TEST_F(IniFileTest, APipeOrADeviceIsNeitherWaitedOnNorReplaced) {
+    ASSERT_EQ(mkfifo(qPrintable(path(QStringLiteral("fifo.ini"))), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path(QStringLiteral("null.ini"))));
+    for (const char* name : {"fifo.ini", "null.ini"}) {
+        SCOPED_TRACE(name);
+        IniFile ini(path(QString::fromLatin1(name)));
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("k"), 7), 7);
+        EXPECT_EQ(ReadSettings(ini).ReadInteger(QStringLiteral("A"), QStringLiteral("k"), 7), 7);
+        EXPECT_THROW(ini.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 2),
+                     EIniFileException);
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(qPrintable(path(QStringLiteral("fifo.ini"))), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(lstat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              QStringList({QStringLiteral("fifo.ini"), QStringLiteral("null.ini")}));
+}
+
+// Several keys in one write: the file as writes of their own, one after another, leave it.
+TEST_F(IniFileTest, SeveralKeysInOneWrite) {
+    put("; c\r\n[APP]\r\nwindows_top=1\r\n");
+    IniFile ini(path());
+    ini.WriteStrings({{QStringLiteral("APP"), QStringLiteral("windows_top"), QStringLiteral("5")},
+                      {QStringLiteral("APP"), QStringLiteral("windows_left"), QStringLiteral("6")},
+                      {QStringLiteral("B"), QStringLiteral("k"), QStringLiteral("v")}});
+    EXPECT_EQ(get(), "; c\r\n[APP]\r\nwindows_top=5\r\nwindows_left=6\r\n[B]\r\nk=v\r\n");
+    EXPECT_EQ(files(), QStringList{QStringLiteral("Setting.ini")});
 }
 
 TEST(SettingsPath, TheNamedFileThenBesideTheProgramThenTheConfigFolder) {

@@ -1,4 +1,3 @@
-#include "common/errors.h"
 #include "settings/runtime_settings.h"
 #include "common/snapshot_timer.h"
 
@@ -57,7 +56,8 @@ class MainLoad : public ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
-    void load() { LoadMainSettings(iniPath(), rs, window); }
+    // A load of values that are all usable, or lenient ones: nothing to report.
+    void load() { EXPECT_EQ(LoadMainSettings(iniPath(), rs, window), QStringList()); }
 
     QTemporaryDir dir;
     RuntimeSettings rs;
@@ -136,36 +136,53 @@ TEST_F(MainLoad, UnreadableValuesGiveTheirDefaults) {
     EXPECT_EQ(rs.FormatIndex, -1);
 }
 
-TEST_F(MainLoad, ABadIntervalStopsTheLoadAfterThePathLabel) {
-    for (const char* interval : {"", "abc", "15s", "15 "}) {
-        SCOPED_TRACE(interval);
-        put(QByteArray("[SNIMKY]\r\nCesta=/new\r\nJmeno=novy\r\nInterval=\"") + interval +
-            "\"\r\nJedenSnimek=0\r\nSerieSnimku=1\r\n[APP]\r\nVzdyNaVrchu=1\r\n"
-            "windows_top=1\r\nwindows_left=2\r\n[KAMERA]\r\nIndex=3\r\n");
-        RuntimeSettings before;
-        rs = before;
+// A value that cannot be used takes its key's default, with one message that names the key
+// and the file; every other key is read as if it were not there.
+TEST_F(MainLoad, AnUnusableValueTakesItsDefaultAndTheLoadGoesOn) {
+    const struct {
+        QByteArray name, interval;
+        const char* message;  // "" for none
+    } cases[] = {
+        {"novy", "", "hodnota klíče Interval celé číslo ('')"},
+        {"novy", "abc", "hodnota klíče Interval celé číslo ('abc')"},
+        {"novy", "15s", "hodnota klíče Interval celé číslo ('15s')"},
+        {"novy", "\"15 \"", "hodnota klíče Interval celé číslo ('15 ')"},
+        {"novy", "1\x01" + QByteArray(60, '9'), "celé číslo ('1?999 9…')"},
+        {QByteArray("ob\0razek", 9), "20", "hodnota klíče Jmeno nulový znak"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        put("[SNIMKY]\r\nCesta=/new\r\nJmeno=" + c.name + "\r\nInterval=" + c.interval +
+            "\r\nJedenSnimek=0\r\nSerieSnimku=1\r\nArchivMaxSouboru=4\r\n[APP]\r\n"
+            "VzdyNaVrchu=1\r\nwindows_top=1\r\nwindows_left=2\r\n[KAMERA]\r\nIndex=3\r\n"
+            "Filter=1\r\n");
+        rs = RuntimeSettings();
         WindowRecorder fresh;
-        try {
-            LoadMainSettings(iniPath(), rs, fresh);
-            ADD_FAILURE() << "no error for '" << interval << "'";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.message(),
-                      QStringLiteral("'%1' is not a valid integer value").arg(interval));
-        }
-        // Only the folder, the base name and the path label are new.
-        const Loaded firstLoad{QStringLiteral("/new"),
-                               QStringLiteral("/new"),
-                               QStringLiteral("novy"),
-                               1000,
-                               0,
-                               false,
-                               false,
-                               false,
-                               -999,
-                               -999,
-                               0,
-                               -1};
-        EXPECT_EQ(loaded(rs, fresh), firstLoad) << interval;
+        const QStringList problems = LoadMainSettings(iniPath(), rs, fresh);
+        const bool badName = c.name.contains('\0');
+        const Loaded expected{QStringLiteral("/new"),
+                              QStringLiteral("/new"),
+                              badName ? QStringLiteral("obrazek") : QStringLiteral("novy"),
+                              badName ? 20000u : 15000u,
+                              badName ? 20 : 15,
+                              false,
+                              true,
+                              true,
+                              1,
+                              2,
+                              3,
+                              1};
+        EXPECT_EQ(loaded(rs, fresh), expected);
+        EXPECT_EQ(rs.ArchiveMaxFiles, 4);
+        ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+        const QString& problem = problems.front();
+        EXPECT_TRUE(problem.startsWith(QStringLiteral("V souboru nastavení ") + iniPath()))
+            << problem.toStdString();
+        for (const QString& part : QString::fromUtf8(c.message).split(QStringLiteral(" ")))
+            EXPECT_TRUE(problem.contains(part)) << problem.toStdString();
+        EXPECT_TRUE(problem.endsWith(badName ? QStringLiteral("platí výchozí hodnota obrazek.")
+                                             : QStringLiteral("platí výchozí hodnota 15.")))
+            << problem.toStdString();
     }
 }
 
