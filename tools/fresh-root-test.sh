@@ -104,7 +104,8 @@ bind devpts /dev/pts -t devpts -o newinstance,ptmxmode=0666
 bind tmpfs /dev/shm -t tmpfs -o mode=1777
 bind "$archives" /var/cache/apt/archives --bind
 
-git clone -q "$src" "$root/work/zornik"
+# The clone may belong to another user when this runs through sudo.
+git -c safe.directory="$src" -c safe.directory="$src/.git" clone -q "$src" "$root/work/zornik"
 git -C "$root/work/zornik" log -1 --format='== testing %h %s'
 
 inside() { # inside COMMAND: runs a command in the clone, with a user's plain environment
