@@ -53,6 +53,7 @@ deb $mirror bookworm-updates main
 deb $security bookworm-security main
 EOF
     rm -rf "$tmp/var/lib/apt/lists/"* "$tmp/var/cache/apt/archives/"*.deb
+    chmod 755 "$tmp" # mktemp made it private; it is the root folder of every run
     # Renamed into place whole, so a bootstrap cut short is never taken for a pristine root.
     rm -rf "$pristine"
     mv "$tmp" "$pristine"
@@ -88,6 +89,8 @@ trap 'exit 143' TERM
 
 echo "== copying the pristine root"
 cp -a "$pristine" "$root"
+# "/" must be open to every user: the tests run the program as nobody too.
+chmod 755 "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 
 bind() { # bind SOURCE TARGET [mount options...]
