@@ -327,7 +327,7 @@ GstBusSyncReply FilterGraph::onBusMessage(GstBus*, GstMessage* message, gpointer
     // A dropped message is the handler's to free. Each one holds its source (the pipeline's
     // own state changes hold the pipeline), so one left alive keeps the whole graph, its
     // threads' descriptors and its buffers alive after every restart.
-    GstHandle<GstMessage>::adopt(message).reset();
+    const GstHandle<GstMessage> dropped = GstHandle<GstMessage>::adopt(message);
     return GST_BUS_DROP;
 }
 
