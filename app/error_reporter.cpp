@@ -26,6 +26,10 @@ ErrorReporter::~ErrorReporter() {
 
 void ErrorReporter::Report(const QString& message) {
     if (headless_ && !failures_.Failed(message)) return;
+    ReportEvent(message);
+}
+
+void ErrorReporter::ReportEvent(const QString& message) {
     Note(message);
     if (sink_ || unattended_ || BoxOpen()) return;
     pending_ = true;

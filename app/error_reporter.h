@@ -64,6 +64,10 @@ class ErrorReporter {
     }
 
     void Report(const QString& message);
+    // An event that can happen again before any snapshot (a camera lost): written every time,
+    // also without a display, where Report merges a message with the same one still failing;
+    // a box as Report opens it.
+    void ReportEvent(const QString& message);
     // Standard error (with its time when headless) and the sink; never a box.
     void Note(const QString& message);
     // Standard error only, as Note writes it: news that is no failure (a camera back).

@@ -7,9 +7,9 @@
 // Failing conditions for a log that nobody watches: a condition (one message) is written when
 // it starts and when it ends, not at every repetition. The action that runs again and again
 // (the snapshot timer's tick) tells: a condition it reported ends at its first successful run
-// that does not report it. A message reported only outside its runs (a start that failed, a
-// camera lost) is an event: it is dropped without an end line at that run, so that it is
-// written again when it happens again.
+// that does not report it. A message reported only outside its runs (a start that failed) is
+// an event: it is dropped without an end line at that run, so that it is written again when
+// it happens again. (A lost camera bypasses this: ErrorReporter::ReportEvent writes each loss.)
 class RepeatedFailures {
   public:
     // True when the message is to be written: it is not on already.

@@ -320,7 +320,8 @@ bool TVideoForm::GrabFrame(Bitmap& bmp, FrameStamp& stamp) {
 void TVideoForm::CameraLost(const QString& message) {
     SetInfoLabel(NoPictureText());
     ui_->VideoWindow->update();
-    reporter_.Report(message);
+    // Each loss is news, however soon it follows the last one; its return is told as well.
+    reporter_.ReportEvent(message);
 }
 
 QDateTime TVideoForm::Now() { return QDateTime::currentDateTime(); }
@@ -328,8 +329,10 @@ std::uint32_t TVideoForm::SnapshotInterval() const { return timer1_->interval();
 void TVideoForm::SetInfoLabel(const QString& text) {
     SetFittedText(ui_->lInfo, text);
     // Without a window nobody reads the label: a camera that delivers no picture is a failing
-    // condition for the log.
-    if (reporter_.Headless() && text == NoPictureText()) reporter_.Report(text);
+    // condition for the log, unless the camera's watch tells of it (its loss with the
+    // camera's own error, its return, a camera awaited) - one line for each loss, not two.
+    if (reporter_.Headless() && text == NoPictureText() && !cameraWatch_.Watching())
+        reporter_.Report(text);
 }
 void TVideoForm::SetInfoTimerText(const QString& text) {
     SetGrowingText(ui_->lInfoTimer, text, InfoTimerWidth);

@@ -186,7 +186,7 @@ void CameraWatch::check() {
         if (graph_.LatestStamp().sequence != 0) {
             state_ = State::Live;
             sinceStart_.start();
-            const QString message = QStringLiteral("Kamera „%1“ opět dodává obraz.").arg(name_);
+            const QString message = tr("Kamera „%1“ opět dodává obraz.").arg(name_);
             if (std::exchange(awaiting_, false))
                 emit cameraStarted(message);
             else
@@ -209,7 +209,7 @@ void CameraWatch::lose(const QString& platformText) {
     sinceRetry_.start();
     graph_.StopGraph();
     graph_.Preview().Clear();
-    emit cameraLost(QStringLiteral("Kamera „%1“ nedodává obraz: %2").arg(name_, platformText));
+    emit cameraLost(tr("Kamera „%1“ nedodává obraz: %2").arg(name_, platformText));
 }
 
 // Starts the returning camera without waiting for it; its first frame, an error on its bus or

@@ -324,6 +324,10 @@ GstBusSyncReply FilterGraph::onBusMessage(GstBus*, GstMessage* message, gpointer
         AnnotateHandOff(message);  // read here, freed by the bus's reader on its thread
         return GST_BUS_PASS;
     }
+    // A dropped message is the handler's to free. Each one holds its source (the pipeline's
+    // own state changes hold the pipeline), so one left alive keeps the whole graph, its
+    // threads' descriptors and its buffers alive after every restart.
+    const GstHandle<GstMessage> dropped = GstHandle<GstMessage>::adopt(message);
     return GST_BUS_DROP;
 }
 

@@ -71,7 +71,9 @@ void SampleGrabber::deliver(GstSample* sample) {
     {
         std::lock_guard lock(frameMutex_);
         if (caps != latest_.caps.get()) {
-            newFormat = !latest_.caps || !gst_caps_is_equal(caps, latest_.caps.get());
+            // A camera restarted in the format it had says nothing new to the log.
+            newFormat = !loggedCaps_ || !gst_caps_is_equal(caps, loggedCaps_.get());
+            if (newFormat) loggedCaps_ = GstCapsPtr::share(caps);
             swapped.caps = GstCapsPtr::share(caps);
         } else {
             swapped.caps = std::move(latest_.caps);

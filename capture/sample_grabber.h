@@ -57,10 +57,11 @@ class SampleGrabber {
     PreviewFeed& preview_;
     GstElementPtr sink_;  // UI thread only
 
-    mutable std::mutex frameMutex_;  // guards the three below; held only to swap or copy
+    mutable std::mutex frameMutex_;  // guards the four below; held only to swap or copy
     CameraFrame latest_;          // its caps: the connected format, known from the first frame on
     FrameStamp latestStamp_;      // the latest frame's number and arrival time
     std::uint64_t received_ = 0;  // frames received over the grabber's life
+    GstCapsPtr loggedCaps_;       // the format last written to the log, kept across restarts
 
     std::mutex handlerMutex_;  // keeps deliveries apart and guards handler_
     BufferHandler handler_;

@@ -2,6 +2,19 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="cs_CZ">
 <context>
+    <name>CameraWatch</name>
+    <message>
+        <location filename="../capture/camera_watch.cpp" line="189"/>
+        <source>Kamera „%1“ opět dodává obraz.</source>
+        <translation>Camera “%1” delivers a picture again.</translation>
+    </message>
+    <message>
+        <location filename="../capture/camera_watch.cpp" line="212"/>
+        <source>Kamera „%1“ nedodává obraz: %2</source>
+        <translation>Camera “%1” delivers no picture: %2</translation>
+    </message>
+</context>
+<context>
     <name>FolderPicker</name>
     <message>
         <location filename="../settings/folder_picker.cpp" line="15"/>

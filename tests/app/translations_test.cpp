@@ -3,6 +3,7 @@
 #include <QTranslator>
 
 #include "app/countdown.h"
+#include "capture/camera_watch.h"
 #include "tests/app/form_fixture.h"
 #include "settings/setting_dialog.h"
 #include "app/system_menu.h"
@@ -64,6 +65,10 @@ TEST(Translations, EnglishCountdownAndMenu) {
     EXPECT_EQ(CountdownText(1), QStringLiteral("1 second"));
     EXPECT_EQ(CountdownText(15), QStringLiteral("15 seconds"));
     EXPECT_EQ(SystemMenuItems(false, true).back().text, QStringLiteral("Settings"));
+    // The camera's loss and return, written to the log and shown in a box.
+    EXPECT_EQ(CameraWatch::tr("Kamera „%1“ nedodává obraz: %2")
+                  .arg(QStringLiteral("A"), QStringLiteral("B")),
+              QStringLiteral("Camera “A” delivers no picture: B"));
 }
 
 using TranslatedForm = FormTest;

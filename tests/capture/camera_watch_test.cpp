@@ -143,6 +143,56 @@ TEST_F(UnplugTest, LostCameraIsReportedOnceAndComesBackByItself) {
     EXPECT_FALSE(graph.Running());
 }
 
+// Whether an object still exists, without keeping it.
+class WeakRef {
+  public:
+    explicit WeakRef(gpointer object) { g_weak_ref_init(&ref_, object); }
+    ~WeakRef() { g_weak_ref_clear(&ref_); }
+    WeakRef(const WeakRef&) = delete;
+    WeakRef& operator=(const WeakRef&) = delete;
+    bool Gone() {
+        gpointer object = g_weak_ref_get(&ref_);
+        if (object) g_object_unref(object);
+        return object == nullptr;
+    }
+
+  private:
+    GWeakRef ref_;
+};
+
+// Each restart by the watch builds a new pipeline; the one it replaces is freed, with its
+// camera element and its grabber, for a raw and a JPEG format alike (anything that keeps an
+// old pipeline keeps its descriptors and buffers, restart after restart).
+TEST_F(UnplugTest, RestartFreesThePipelineItReplaces) {
+    const int index = IndexOf(list, kCamera1);
+    ASSERT_GE(index, 0);
+    for (const int format : {0, 2}) {  // YUY2 640 x 480, MJPG 1280 x 720
+        SCOPED_TRACE(format);
+        graph.StartPreview(&list, index, format);
+        watch.Watch();
+        ASSERT_TRUE(NewFrame(bmp, 0, stamp));
+        for (int restart = 0; restart < 2; ++restart) {
+            WeakRef pipeline(graph.Pipeline());
+            GstElement* camera = gst_bin_get_by_name(GST_BIN(graph.Pipeline()), "Filter");
+            ASSERT_NE(camera, nullptr);
+            WeakRef source(camera);
+            gst_object_unref(camera);
+            const int lostBefore = lost.count();
+            const int backBefore = back.count();
+            Unplug();
+            ASSERT_TRUE(WaitFor([&] { return lost.count() > lostBefore; }));
+            Replug();
+            ASSERT_TRUE(WaitFor([&] { return back.count() > backBefore; }));
+            ASSERT_TRUE(NewFrame(bmp, 0, stamp));
+            EXPECT_EQ(bmp.width, format == 0 ? 640 : 1280);
+            EXPECT_TRUE(WaitFor([&] { return pipeline.Gone() && source.Gone(); }, 5000))
+                << "restart " << restart;
+        }
+        watch.Stop();
+        graph.StopPreview();
+    }
+}
+
 // A camera that stays listed but falls silent (every frame dropped before the grabber) is lost
 // too; it is restarted while listed, and once frames flow again it is back.
 TEST_F(UnplugTest, SilentCameraIsLostAndRestarted) {

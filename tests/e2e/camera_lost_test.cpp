@@ -155,8 +155,9 @@ TEST_P(CameraAbsent, MissingAtStartIsReportedOnceAndStartedWhenItComes) {
 INSTANTIATE_TEST_SUITE_P(WindowManager, CameraAbsent, ::testing::Values(false, true),
                          WindowManagerNamed);
 
-// Without a display the report is one log line; the condition's end follows the first snapshot.
-// The first line of all says where the snapshots go.
+// Without a display the report is one log line and the start another, with no end line for
+// the snapshots that found no picture meanwhile. The first line of all says where the
+// snapshots go.
 TEST(CameraAbsentHeadless, MissingAtStartIsReportedOnceAndStartedWhenItComes) {
     ProgramRun run;
     const QString folder = run.Root() + QStringLiteral("/snimky");
@@ -168,5 +169,5 @@ TEST(CameraAbsentHeadless, MissingAtStartIsReportedOnceAndStartedWhenItComes) {
     env.insert(QStringLiteral("ZORNIK_TEST_CAMERA_UNPLUG"), unplug);
     run.StartWithoutDisplay(run.ExePath(), {QStringLiteral("--headless")}, env);
     ExpectStartedWhenItComes(
-        run, folder, unplug, [] {}, 2);
+        run, folder, unplug, [] {}, 1);
 }
