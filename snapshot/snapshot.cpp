@@ -38,9 +38,7 @@ struct SavedImages {
     }
 };
 
-// The failures of one snapshot, raised together once it is done. Steps that fail for one
-// cause (both images in a missing folder, or on a full disk) are reported once, by the first:
-// a message that stays the same from one snapshot to the next is one condition in a log.
+// The failures of one snapshot, raised together once it is done.
 class Failures {
   public:
     // Runs the step; a failure is kept and the snapshot goes on. False when it failed.
@@ -49,12 +47,25 @@ class Failures {
         try {
             std::forward<Step>(step)();
             return true;
+        } catch (const ZornikError&) {
+            failures_.push_back(std::current_exception());
+            return false;
+        }
+    }
+    // The same for an image's save, but a save that fails for the cause an earlier one failed
+    // for (both images in a missing folder, or on one full disk) is not reported again: the
+    // message stays the same from one snapshot to the next, one condition in a log.
+    template <class Step>
+    bool RunSave(Step&& step) {
+        try {
+            std::forward<Step>(step)();
+            return true;
         } catch (const EFCreateError& e) {
-            keep(QStringLiteral("create %1").arg(e.systemError()));
+            keepSaveFailure(QStringLiteral("create %1").arg(e.systemError()));
         } catch (const EInOutError& e) {
-            keep(QStringLiteral("write %1").arg(e.code()));
+            keepSaveFailure(QStringLiteral("write %1").arg(e.code()));
         } catch (const ZornikError& e) {
-            keep(e.message());
+            keepSaveFailure(e.message());
         }
         return false;
     }
@@ -78,14 +89,14 @@ class Failures {
 
   private:
     // Called inside the handler: keeps the failure being handled unless its cause was met.
-    void keep(const QString& cause) {
-        if (causes_.contains(cause)) return;
-        causes_ << cause;
+    void keepSaveFailure(const QString& cause) {
+        if (saveCauses_.contains(cause)) return;
+        saveCauses_ << cause;
         failures_.push_back(std::current_exception());
     }
 
     std::vector<std::exception_ptr> failures_;
-    QStringList causes_;
+    QStringList saveCauses_;
 };
 
 // Saves the encoded picture under the names that the modes ask for, the single image first,
@@ -97,7 +108,7 @@ bool saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost& h
     if (rs.SingleImage) {
         tried = true;
         const QString name = SingleImageName(rs.Folder, rs.BaseName);
-        if (failures.Run([&] { encoder.SaveToFile(name); })) {
+        if (failures.RunSave([&] { encoder.SaveToFile(name); })) {
             qCDebug(lcSnapshot) << "Saved" << name;
             saved.names.emplace_back(SavedImageKind::Single, name);
         }
@@ -110,7 +121,7 @@ bool saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost& h
         const QDateTime now = host.Now();
         const QString time = FormatArchiveTime(now);
         QString name;
-        if (failures.Run([&] {
+        if (failures.RunSave([&] {
                 name = encoder.SaveToNewFile([&](int n) {
                     return ArchiveImageName(rs.Folder, rs.BaseName,
                                             n == 1 ? time : time + u'-' + QString::number(n));
