@@ -182,17 +182,20 @@ TEST(SnapshotFaults, PlantedLinksAreNeverWrittenThrough) {
     EXPECT_FALSE(r.run.Errors().contains("Cannot create file")) << r.run.Errors().toStdString();
 }
 
-// The single image is a link onto a disk that is gone, or full: every archive image is saved
-// all the same, the failure is not written at every snapshot, and the info file describes the
-// archive image.
-// A full disk's message ends with the system's reason.
+// The single image can't be written: a link onto a disk that is gone or full, or a FIFO in
+// its place (never replaced, never opened). Every archive image is saved all the same, the
+// failure is not written at every snapshot, and the info file describes the archive image. A
+// full disk's message ends with the system's reason.
 TEST(SnapshotFaults, ASingleImageThatCannotBeWrittenLeavesTheArchiveImage) {
-    for (const bool full : {false, true}) {
-        SCOPED_TRACE(full ? "full disk" : "missing disk");
+    enum class Fault { MissingDisk, Fifo, FullDisk };  // the one that needs root last
+    for (const Fault fault : {Fault::MissingDisk, Fault::Fifo, Fault::FullDisk}) {
+        SCOPED_TRACE(static_cast<int>(fault));
         FolderRun r;
+        const QString single = r.File("obrazek.jpg");
         QString target = r.run.Root() + "/odpojeny/kamera.jpg";
+        QString message = "Zornik: Cannot create file " + r.folder + "\\obrazek.jpg\n";
         std::optional<SmallFileSystem> disk;
-        if (full) {
+        if (fault == Fault::FullDisk) {
             disk.emplace("size=8k");
             if (!disk->Mounted()) GTEST_SKIP() << "mounting a file system needs root";
             QFile filler(disk->Path() + "/vypln");
@@ -200,8 +203,12 @@ TEST(SnapshotFaults, ASingleImageThatCannotBeWrittenLeavesTheArchiveImage) {
             while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
             }
             target = disk->Path() + "/kamera.jpg";
+            message = "Zornik: I/O error 112: No space left on device\n";
         }
-        ASSERT_TRUE(QFile::link(target, r.File("obrazek.jpg")));
+        if (fault == Fault::Fifo)
+            ASSERT_EQ(mkfifo(QFile::encodeName(single).constData(), 0644), 0);
+        else
+            ASSERT_TRUE(QFile::link(target, single));
         QProcessEnvironment env;
         env.insert("LC_ALL", "C.UTF-8");  // the system's reason in English
         r.Start({"JedenSnimek=1", "SerieSnimku=1"}, env);
@@ -210,8 +217,6 @@ TEST(SnapshotFaults, ASingleImageThatCannotBeWrittenLeavesTheArchiveImage) {
             << r.run.Errors().toStdString();
         EXPECT_EQ(r.run.Terminate(), 0) << r.run.Errors().toStdString();
 
-        const QString message = full ? "Zornik: I/O error 112: No space left on device\n"
-                                     : "Zornik: Cannot create file " + r.folder + "\\obrazek.jpg\n";
         // Once for the first snapshot at the camera's start, once as the timed ones begin:
         // not at every snapshot.
         const qsizetype reports = r.run.Errors().count(message);
@@ -221,7 +226,9 @@ TEST(SnapshotFaults, ASingleImageThatCannotBeWrittenLeavesTheArchiveImage) {
         ASSERT_TRUE(info.open(QIODevice::ReadOnly));
         const QString described = QString::fromUtf8(info.readAll()).split("\r\n").value(2);
         EXPECT_TRUE(described.startsWith(r.folder + "\\obrazek-")) << described.toStdString();
-        EXPECT_TRUE(QFileInfo(r.File("obrazek.jpg")).isSymLink());
+        struct stat st {};
+        ASSERT_EQ(lstat(QFile::encodeName(single).constData(), &st), 0);
+        EXPECT_TRUE(fault == Fault::Fifo ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
         EXPECT_FALSE(QFileInfo::exists(target));
     }
 }
