@@ -192,7 +192,8 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
             describe = saveImages(encoder, rs, host, saved, failures);
             if (!saved.names.empty()) image.path = saved.names.back().second;
         }
-        picture.saved = frame;
+        // A frame that no file took is no saved frame: the next snapshot tries it again.
+        if (describe || encoder.Picture().empty()) picture.saved = frame;
     }
     if (describe) {
         host.SetPathLabel(rs.Folder);

@@ -124,7 +124,8 @@ TEST(SnapshotFaults, AfterTheClockWentBackTheFiveImagesSavedLastAreKept) {
         if (!seen.contains(n)) seen << n;
     QStringList lastFive = seen.mid(seen.size() - 5);
     lastFive.sort();
-    EXPECT_EQ(r.Archive(), lastFive) << "saved in this order: " << seen.join(' ').toStdString();
+    EXPECT_EQ(r.Archive().join(' ').toStdString(), lastFive.join(' ').toStdString())
+        << "saved in this order: " << seen.join(' ').toStdString();
     EXPECT_FALSE(QFile::exists(r.File(future)));
 }
 

@@ -316,6 +316,11 @@ TEST_F(SnapshotTest, EachImageIsSavedOrReportedOnItsOwn) {
     EXPECT_EQ(picture.bitmap.pixels, stamped(w.frame).pixels);
     EXPECT_EQ(ReadAll(file("obrazek.jpg")), before);
     EXPECT_EQ(ReadAll(file("zornik.xml")), info);
+    // No file took that frame: the next snapshot tries it again, and fails as before.
+    w.sameFrame = true;
+    EXPECT_THROW(snap(), EFCreateError);
+    EXPECT_EQ(w.infoLabel, "14.3.2008 17:59:34");
+    w.sameFrame = false;
 
     // The archive name is too long for the file system while the single image's fits: the
     // single image is written and described.
