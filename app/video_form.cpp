@@ -340,8 +340,8 @@ void TVideoForm::SetInfoTimerText(const QString& text) {
 void TVideoForm::SetPathLabel(const QString& text) { ui_->lPath->setText(text); }
 void TVideoForm::PictureChanged() { ui_->Image->update(); }
 
-void TVideoForm::ZapisInfo(const QString& folderText, const QString& imagePath) {
-    WriteInfoFile(folderText, imagePath, rs_, *this, locale_);
+void TVideoForm::ZapisInfo(const QString& folderText, const InfoImage& image) {
+    WriteInfoFile(folderText, image, rs_, *this, locale_);
 }
 
 int TVideoForm::StampDpi() const { return logicalDpiY(); }

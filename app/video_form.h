@@ -69,7 +69,7 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void SetInfoLabel(const QString& text) override;
     void SetPathLabel(const QString& text) override;
     void PictureChanged() override;
-    void ZapisInfo(const QString& folderText, const QString& imagePath) override;
+    void ZapisInfo(const QString& folderText, const InfoImage& image) override;
     int StampDpi() const override;
     ArchiveRetention* Retention() override { return &retention_; }
     AfterSnapshotCommand* Command() override { return &command_; }

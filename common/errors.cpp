@@ -1,6 +1,7 @@
 #include "common/errors.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 // what() ends at the first NUL byte: a NUL that came with a settings value is shown as the
@@ -13,8 +14,34 @@ std::string messageBytes(QString message) {
 
 ZornikError::ZornikError(const QString& message) : std::runtime_error(messageBytes(message)) {}
 
+namespace {
+QString withReason(const QString& message, int err) {
+    const QString reason = ResourceReason(err);
+    return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
+}
+}  // namespace
+
+QString ResourceReason(int err) {
+    switch (err) {
+        case ENOSPC:  // also what a file system without free inodes says
+        case EDQUOT:
+        case EMFILE:
+        case ENFILE: {
+            char buffer[256];
+            // The GNU strerror_r: the text may be a static one rather than the buffer.
+            return QString::fromLocal8Bit(strerror_r(err, buffer, sizeof buffer));
+        }
+        default:
+            return {};
+    }
+}
+
 EFCreateError::EFCreateError(const QString& fileName)
     : ZornikError(QStringLiteral("Cannot create file %1").arg(fileName)) {}
+
+EFCreateError::EFCreateError(const QString& fileName, int err)
+    : ZornikError(withReason(QStringLiteral("Cannot create file %1").arg(fileName), err)),
+      err_(err) {}
 
 EFOpenError::EFOpenError(const QString& fileName)
     : ZornikError(QStringLiteral("Cannot open file %1").arg(fileName)) {}
@@ -58,6 +85,13 @@ static QString inOutText(int code) {
 }
 
 EInOutError::EInOutError(int code) : ZornikError(inOutText(code)), code_(code) {}
+
+EInOutError::EInOutError(int code, const QString& message) : ZornikError(message), code_(code) {}
+
+EInOutError EInOutError::FromErrno(int err) {
+    const int code = codeFromErrno(err);
+    return EInOutError(code, withReason(inOutText(code), err));
+}
 
 int EInOutError::codeFromErrno(int err) {
     switch (err) {

@@ -10,10 +10,21 @@ class ZornikError : public std::runtime_error {
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// "Cannot create file %s"
+// The system's own reason (its error text, in the user's language where the C library has
+// one) for the failures that the defined messages leave unexplained: a full disk, no inodes
+// left, no descriptors left. Empty for any other errno value.
+QString ResourceReason(int err);
+
+// "Cannot create file %s"; with the errno of the failure, followed by ": " and
+// ResourceReason when there is one.
 class EFCreateError : public ZornikError {
   public:
     explicit EFCreateError(const QString& fileName);
+    EFCreateError(const QString& fileName, int err);
+    int systemError() const { return err_; }  // the errno given, else 0
+
+  private:
+    int err_ = 0;
 };
 
 // "Cannot open file %s"
@@ -71,8 +82,11 @@ class EInOutError : public ZornikError {
     int code() const { return code_; }
     // Maps an errno value to the code the user sees (ENOENT on a folder -> 3, EACCES -> 5, ...).
     static int codeFromErrno(int err);
+    // The error of that code, its message followed by ": " and ResourceReason when there is one.
+    static EInOutError FromErrno(int err);
 
   private:
+    EInOutError(int code, const QString& message);
     int code_;
 };
 

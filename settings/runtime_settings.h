@@ -59,6 +59,10 @@ bool IsIntervalText(const QString& text);
 // The largest stamp size in pixels the dialog stores.
 inline constexpr int kMaxStampSize = 1000;
 
+// The oldest archive images the dialog lets one keep: about a hundred years, in days. The
+// retention takes a larger number from the file as no limit.
+inline constexpr int kMaxArchiveDays = 36500;
+
 // Whether the text is a stamp size the dialog may store: empty, "auto" (any letter case), or
 // a whole number of pixels from 0 to kMaxStampSize.
 bool IsStampSizeText(const QString& text);

@@ -201,9 +201,9 @@ void TfrmSet::Button2Click() {
     RequireField(
         eMaxFiles, IsWholeNumberIn(eMaxFiles->text(), 0, INT_MAX, true),
         QStringLiteral("Počet snímků archivu musí být celé číslo od 0 do %1").arg(INT_MAX));
-    RequireField(
-        eMaxDays, IsWholeNumberIn(eMaxDays->text(), 0, INT_MAX, true),
-        QStringLiteral("Stáří snímků archivu musí být celé číslo dní od 0 do %1").arg(INT_MAX));
+    RequireField(eMaxDays, IsWholeNumberIn(eMaxDays->text(), 0, kMaxArchiveDays, true),
+                 QStringLiteral("Stáří snímků archivu musí být celé číslo dní od 0 do %1")
+                     .arg(kMaxArchiveDays));
     Startup();
     Uloz();
     reject();  // every way of closing ends with the cancel result; nobody reads it

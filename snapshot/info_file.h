@@ -21,17 +21,27 @@ class InfoSource {
     virtual std::uint32_t SnapshotInterval() const = 0;  // the snapshot timer's interval, ms
 };
 
+// The image the info file describes: its name as formed ("\" between folder and file; empty
+// when the snapshot saved none) and the facts of the JPEG data the snapshot encoded. The file
+// is never opened again to learn them: by then anything may stand under that name (a FIFO
+// would block the program for good).
+struct InfoImage {
+    QString path;
+    std::int64_t size = 0;  // bytes
+    int width = 0;
+    int height = 0;
+};
+
 // Rewrites "zornik.xml" (folderText + "zornik.xml") with ten lines, each ended by CR LF:
-// camera name, time of writing, image path, base name, image size in bytes, width, height,
-// "JPEG", "archivovano" or "bez archivace", interval in seconds. The image path is the name
-// as formed ("\" between folder and file); width and height are 0 when the image has no
-// baseline frame header.
+// camera name, time of writing, image path, base name, image size in bytes (the low 32 bits,
+// signed), width, height, "JPEG", "archivovano" or "bez archivace", interval in seconds.
 //
-// Errors, in the order met: the image can't be opened (EFOpenError "Cannot open file %s" with
-// the image path; an empty path gives "Cannot open file "); the info file can't be created
-// (EInOutError by the system's code: "Invalid filename" for a missing folder, ...); the camera
-// position outside the device list (EListError); a failing write or rename (EInOutError).
-// The new file replaces the old one whole, by a rename: whatever fails, the previous info
-// file stays as it was and no temporary file is left, and a reader never sees a part.
-void WriteInfoFile(const QString& folderText, const QString& imagePath, const RuntimeSettings& rs,
+// Errors, in the order met: no image (EFOpenError "Cannot open file " with the empty path);
+// the info file can't be created (EInOutError by the system's code: "Invalid filename" for a
+// missing folder, ...; anything there but a regular file or a link is never replaced, a link
+// is replaced as a name and its target is never written); the camera position outside the
+// device list (EListError); a failing write or rename (EInOutError). The new file replaces the
+// old one whole, by a rename: whatever fails, the previous info file stays as it was and no
+// temporary file is left, and a reader never sees a part.
+void WriteInfoFile(const QString& folderText, const InfoImage& image, const RuntimeSettings& rs,
                    InfoSource& src, const QLocale& locale);

@@ -36,11 +36,13 @@ class JpegEncoder {
     const std::vector<std::uint8_t>& Data();
 
     // Writes the JPEG data under the name (a "\" in it separates folders) by replacing the
-    // file whole. Cannot be created: EFCreateError with the name as given; a failing write
-    // (a full disk): EInOutError. Either way a file of that name stays as it was.
+    // file whole; a link there that the user set up (ReplacingFile::Links::FollowOwn) stays a
+    // link to the new image. Cannot be created: EFCreateError with the name as given; a failing
+    // write (a full disk): EInOutError. Either way a file of that name stays as it was.
     void SaveToFile(const QString& name);
     // Writes the JPEG data under the first of nameFor(1), nameFor(2), ... that names no file
-    // yet, and returns that name: nothing already saved is ever replaced. Errors as SaveToFile.
+    // yet (a link of that name included), and returns that name: nothing already saved is ever
+    // replaced. The temporary file is made in the folder of nameFor(1). Errors as SaveToFile.
     QString SaveToNewFile(const std::function<QString(int)>& nameFor);
 
   private:

@@ -1,5 +1,10 @@
 #include "snapshot/jpeg_size.h"
 
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/errors.h"
 
 namespace {
@@ -20,6 +25,21 @@ QString openableName(const QString& fileName) {
     return name;
 }
 
+// Opens a regular file only: opening a FIFO would wait for a writer for good, and a device
+// may never end. The open itself never waits (O_NONBLOCK); what it opened is checked after.
+bool openRegular(const QString& name, QFile& f) {
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    if (f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    return false;
+}
+
 bool isFrameHeader(std::uint8_t code) { return code == 0xC0 || code == 0xC1; }
 
 // TEM and RST0..RST7 stand alone, with no length after them.
@@ -36,8 +56,8 @@ std::uint16_t ReadMWord(QFile& f, bool* ok) {
 }
 
 void GetJPGSize(const QString& fileName, std::uint16_t& width, std::uint16_t& height) {
-    QFile f(openableName(fileName));
-    if (fileName.isEmpty() || !f.open(QIODevice::ReadOnly)) throw EFOpenError(fileName);
+    QFile f;
+    if (fileName.isEmpty() || !openRegular(openableName(fileName), f)) throw EFOpenError(fileName);
 
     char signature[2] = {0, 0};
     if (f.read(signature, 2) != 2 || static_cast<std::uint8_t>(signature[0]) != 0xFF ||

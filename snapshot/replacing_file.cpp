@@ -11,12 +11,18 @@
 #include <unistd.h>
 
 namespace {
-// The file a chain of symbolic links ends at (the path itself when it is no link), also when
-// that file does not exist yet: replacing it keeps the links pointing at the new file.
-QByteArray followLinks(QByteArray path) {
+// A link that this program's user or root made: a user's own set-up, not one planted by
+// someone else who may write into the folder.
+bool trustedLink(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
+
+// The file a chain of trusted symbolic links ends at (the path itself when it is no link), also
+// when that file does not exist yet: replacing it keeps the links pointing at the new file.
+// The chain stops at a link that is not trusted, which is then replaced as a name.
+QByteArray followOwnLinks(QByteArray path) {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st {};
-        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode) || !trustedLink(st))
+            return path;
         char target[PATH_MAX];
         const ssize_t n = ::readlink(path.constData(), target, sizeof target);
         if (n <= 0 || n == sizeof target) return path;
@@ -28,6 +34,18 @@ QByteArray followLinks(QByteArray path) {
         path = next;
     }
     return path;
+}
+
+// Whether the path names something this file may replace: nothing yet, a regular file or a
+// symbolic link (the name, never its target). errno is EPERM when not.
+bool replaceable(const QByteArray& path, struct stat& st) {
+    if (::lstat(path.constData(), &st) != 0) {
+        st.st_mode = 0;
+        return true;
+    }
+    if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return true;
+    errno = EPERM;
+    return false;
 }
 
 // Renames from to to unless to exists (EEXIST then). Where the file system has no such
@@ -42,7 +60,8 @@ bool renameNew(const QByteArray& from, const QByteArray& to) {
 }
 }  // namespace
 
-ReplacingFile::ReplacingFile(const QString& path) : path_(QFile::encodeName(path)) {}
+ReplacingFile::ReplacingFile(const QString& path, Links links)
+    : path_(QFile::encodeName(path)), links_(links) {}
 
 ReplacingFile::~ReplacingFile() { discard(); }
 
@@ -60,17 +79,17 @@ void ReplacingFile::discard() {
 }
 
 bool ReplacingFile::Open() {
-    path_ = followLinks(path_);
+    if (links_ == Links::FollowOwn) path_ = followOwnLinks(path_);
+    struct stat old {};
+    if (!replaceable(path_, old)) return fail();
     const qsizetype slash = path_.lastIndexOf('/');
     const QByteArray folder = slash >= 0 ? path_.left(slash + 1) : QByteArray();
     // A hidden name: listings that look for images skip it.
     fd_ = CreateOwnTemporary(folder, temp_);
     if (fd_ < 0) return fail();
-    struct stat old {};
-    if (::stat(path_.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
-        // Readers of the old file (a web server's user) must be able to read the new one.
-        ::fchmod(fd_, old.st_mode & 07777);
-    }
+    // Readers of the old file (a web server's user) must be able to read the new one. A link
+    // replaced as a name gives nothing: its target's mode is none of this file's business.
+    if (S_ISREG(old.st_mode)) ::fchmod(fd_, old.st_mode & 07777);
     return true;
 }
 
@@ -97,7 +116,10 @@ bool ReplacingFile::Close() {
 
 bool ReplacingFile::Commit() {
     if (!Close()) return false;
-    if (::rename(temp_.constData(), path_.constData()) != 0) return fail();
+    struct stat now {};
+    // Checked again: something else may have been put there since the open.
+    if (!replaceable(path_, now) || ::rename(temp_.constData(), path_.constData()) != 0)
+        return fail();
     temp_.clear();
     return true;
 }

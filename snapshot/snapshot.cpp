@@ -1,10 +1,11 @@
 #include "snapshot/snapshot.h"
 
 #include <QFileInfo>
+#include <QStringList>
+#include <exception>
 #include <mutex>
-#include <optional>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "common/errors.h"
 #include "snapshot/image_names.h"
@@ -37,32 +38,106 @@ struct SavedImages {
     }
 };
 
-// Saves the encoded picture under the names that the modes ask for, the single image first,
-// then applies the archive's limits; returns a retention failure to report.
-std::optional<QString> saveImages(JpegEncoder& encoder, const RuntimeSettings& rs,
-                                  SnapshotHost& host, SavedImages& saved) {
-    if (rs.SingleImage) {
-        const QString name = SingleImageName(rs.Folder, rs.BaseName);
-        encoder.SaveToFile(name);
-        qCDebug(lcSnapshot) << "Saved" << name;
-        saved.names.emplace_back(SavedImageKind::Single, name);
+// The failures of one snapshot, raised together once it is done.
+class Failures {
+  public:
+    // Runs the step; a failure is kept and the snapshot goes on. False when it failed.
+    template <class Step>
+    bool Run(Step&& step) {
+        try {
+            std::forward<Step>(step)();
+            return true;
+        } catch (const ZornikError&) {
+            failures_.push_back(std::current_exception());
+            return false;
+        }
     }
-    if (!rs.Archive) return std::nullopt;
-    // A clock reading of its own, after the single image: never earlier than the stamp.
-    // An archive image is never replaced: a second snapshot in the same second, or in the
-    // hour repeated when daylight saving time ends, gets "-2", "-3", ... after the time.
-    const QDateTime now = host.Now();
-    const QString time = FormatArchiveTime(now);
-    const QString name = encoder.SaveToNewFile([&](int n) {
-        return ArchiveImageName(rs.Folder, rs.BaseName,
-                                n == 1 ? time : time + u'-' + QString::number(n));
-    });
-    qCDebug(lcSnapshot) << "Saved" << name;
-    saved.names.emplace_back(SavedImageKind::Archive, name);
-    const RetentionLimits limits{rs.ArchiveMaxFiles, rs.ArchiveMaxDays};
-    ArchiveRetention* retention = host.Retention();
-    if (!retention || !limits.Any()) return std::nullopt;
-    return retention->Apply(FilePath(name), rs.BaseName, limits, now);
+    // The same for an image's save, but a save that fails for the cause an earlier one failed
+    // for (both images in a missing folder, or on one full disk) is not reported again: the
+    // message stays the same from one snapshot to the next, one condition in a log.
+    template <class Step>
+    bool RunSave(Step&& step) {
+        try {
+            std::forward<Step>(step)();
+            return true;
+        } catch (const EFCreateError& e) {
+            keepSaveFailure(QStringLiteral("create %1").arg(e.systemError()));
+        } catch (const EInOutError& e) {
+            keepSaveFailure(QStringLiteral("write %1").arg(e.code()));
+        } catch (const ZornikError& e) {
+            keepSaveFailure(e.message());
+        }
+        return false;
+    }
+    void Add(const QString& message) {
+        failures_.push_back(std::make_exception_ptr(ZornikError(message)));
+    }
+    // The one failure as it was raised; several as one error with a line each.
+    void RaiseAny() const {
+        if (failures_.empty()) return;
+        if (failures_.size() == 1) std::rethrow_exception(failures_.front());
+        QStringList lines;
+        for (const std::exception_ptr& failure : failures_) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const ZornikError& e) {
+                lines << e.message();
+            }
+        }
+        throw ZornikError(lines.join(u'\n'));
+    }
+
+  private:
+    // Called inside the handler: keeps the failure being handled unless its cause was met.
+    void keepSaveFailure(const QString& cause) {
+        if (saveCauses_.contains(cause)) return;
+        saveCauses_ << cause;
+        failures_.push_back(std::current_exception());
+    }
+
+    std::vector<std::exception_ptr> failures_;
+    QStringList saveCauses_;
+};
+
+// Saves the encoded picture under the names that the modes ask for, the single image first,
+// each on its own, then applies the archive's limits. False when a save was asked for and none
+// succeeded.
+bool saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost& host,
+                SavedImages& saved, Failures& failures) {
+    bool tried = false;
+    if (rs.SingleImage) {
+        tried = true;
+        const QString name = SingleImageName(rs.Folder, rs.BaseName);
+        if (failures.RunSave([&] { encoder.SaveToFile(name); })) {
+            qCDebug(lcSnapshot) << "Saved" << name;
+            saved.names.emplace_back(SavedImageKind::Single, name);
+        }
+    }
+    if (rs.Archive) {
+        tried = true;
+        // A clock reading of its own, after the single image: never earlier than the stamp.
+        // An archive image is never replaced: a second snapshot in the same second, or in the
+        // hour repeated when daylight saving time ends, gets "-2", "-3", ... after the time.
+        const QDateTime now = host.Now();
+        const QString time = FormatArchiveTime(now);
+        QString name;
+        if (failures.RunSave([&] {
+                name = encoder.SaveToNewFile([&](int n) {
+                    return ArchiveImageName(rs.Folder, rs.BaseName,
+                                            n == 1 ? time : time + u'-' + QString::number(n));
+                });
+            })) {
+            qCDebug(lcSnapshot) << "Saved" << name;
+            saved.names.emplace_back(SavedImageKind::Archive, name);
+            const RetentionLimits limits{rs.ArchiveMaxFiles, rs.ArchiveMaxDays};
+            ArchiveRetention* retention = host.Retention();
+            if (retention && limits.Any()) {
+                if (auto failure = retention->Apply(FilePath(name), rs.BaseName, limits, now))
+                    failures.Add(*failure);
+            }
+        }
+    }
+    return !tried || !saved.names.empty();
 }
 }  // namespace
 
@@ -86,8 +161,9 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
                       QFileInfo(FilePath(InfoFolderText(rs.Folder) + QStringLiteral("zornik.xml")))
                           .absoluteFilePath(),
                       {}};
-    std::optional<QString> retentionFailure;
-    bool hasFrame = false;
+    Failures failures;
+    bool describe = false;
+    InfoImage image;
     {
         JpegEncoder encoder;
         const QString stamp = FormatStampTime(host.Now(), locale);
@@ -107,13 +183,21 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         host.PictureChanged();
         rs.SecondsLeft = static_cast<int>(host.SnapshotInterval() / 1000);
 
-        hasFrame = !encoder.Picture().empty();
-        if (hasFrame) retentionFailure = saveImages(encoder, rs, host, saved);
-        picture.saved = frame;
+        if (!encoder.Picture().empty()) {
+            // Encoded once, before any file is touched: both images hold the same bytes, and
+            // the info file tells their size and dimensions from them.
+            image.size = static_cast<std::int64_t>(encoder.Data().size());
+            image.width = encoder.Picture().width;
+            image.height = encoder.Picture().height;
+            describe = saveImages(encoder, rs, host, saved, failures);
+            if (!saved.names.empty()) image.path = saved.names.back().second;
+        }
+        // A frame that no file took is no saved frame: the next snapshot tries it again.
+        if (describe || encoder.Picture().empty()) picture.saved = frame;
     }
-    host.SetPathLabel(rs.Folder);
-    if (hasFrame)
-        host.ZapisInfo(InfoFolderText(rs.Folder),
-                       saved.names.empty() ? QString() : saved.names.back().second);
-    if (retentionFailure) throw ZornikError(*retentionFailure);
+    if (describe) {
+        host.SetPathLabel(rs.Folder);
+        failures.Run([&] { host.ZapisInfo(InfoFolderText(rs.Folder), image); });
+    }
+    failures.RaiseAny();
 }

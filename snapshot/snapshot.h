@@ -8,6 +8,7 @@
 #include "snapshot/after_snapshot_command.h"
 #include "snapshot/archive_retention.h"
 #include "common/bitmap.h"
+#include "snapshot/info_file.h"
 #include "snapshot/picture.h"
 #include "settings/runtime_settings.h"
 
@@ -20,13 +21,13 @@ class SnapshotHost {
     // none or the camera is lost. Called without the picture lock held, so the grabber's lock
     // is never awaited under the picture lock (frame delivery takes them the other way).
     virtual bool GrabFrame(Bitmap& bmp, FrameStamp& stamp) = 0;
-    virtual QDateTime Now() = 0;                         // the clock
+    virtual QDateTime Now() = 0;                         // the wall clock
     virtual std::uint32_t SnapshotInterval() const = 0;  // Timer1's interval, ms
     virtual void SetInfoLabel(const QString& text) = 0;  // lInfo
     virtual void SetPathLabel(const QString& text) = 0;  // lPath
     virtual void PictureChanged() = 0;                   // repaint Image (the picture lock is free)
     // The info writer (WriteInfoFile of info_file.h with the window's settings and device list).
-    virtual void ZapisInfo(const QString& folderText, const QString& imagePath) = 0;
+    virtual void ZapisInfo(const QString& folderText, const InfoImage& image) = 0;
     // The screen's logical resolution, which sets the stamp's pixel size.
     virtual int StampDpi() const { return 96; }
     // What lasts from one snapshot to the next for the optional settings: the archive's
@@ -42,7 +43,8 @@ QString NoPictureText();
 // Takes a snapshot: stamps the time (first clock reading) on the latest frame in the picture,
 // encodes it once at quality 80 and saves the single image and/or the archive image (its name
 // from a second clock reading, after the single image's save), restarts the countdown, shows
-// the folder and hands the last saved image to the info writer.
+// the folder and hands the last saved image, with the size and dimensions of the encoded data,
+// to the info writer.
 //
 // The frame is grabbed into a bitmap of the snapshot's own and swapped into the picture under
 // the picture lock, which is held until the encoder has its copy of the stamped picture.
@@ -57,8 +59,17 @@ QString NoPictureText();
 // than the one saved last (Picture::saved) or older than kFrameStaleAfter (a camera that is
 // lost or stalled), nothing is stamped, encoded, created or replaced and the info writer is
 // not called; lInfo shows NoPictureText(), and the countdown and the path label change as
-// usual. Errors (EFCreateError "Cannot create file %s" with the name as formed, EJPEG, an
-// EInOutError of a failing write, the info writer's errors) end the snapshot where they arise
-// and pass to the caller; a file that failed to be written stays as it was. An archive image
-// is never replaced: when its name is taken, "-2", "-3", ... follow the time.
+// usual.
+//
+// Each image is saved or reported on its own: a single image that can't be written (a link
+// into a missing folder or a full disk) does not cost the archive image, nor the other way
+// round. A file that failed to be written stays as it was. Failures (EFCreateError "Cannot
+// create file %s" with the name as formed, an EInOutError of a failing write, the info
+// writer's errors) are raised once the snapshot is done: the one failure as it was, several
+// as one ZornikError with a line each; a second failure of the same kind and system error as
+// an earlier one (both images in a missing folder) is one cause, reported once. The path label and
+// the info writer follow when at least one image was saved, or no save was asked for (the info
+// writer then raises "Cannot open file
+// "). EJPEG ends the snapshot before any file is touched. An archive image is never replaced:
+// when its name is taken, "-2", "-3", ... follow the time.
 void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host, const QLocale& locale);

@@ -14,6 +14,7 @@ ZORNIK_TEST_PACKAGES=(
     clang libclang-rt-14-dev clang-format
     libjpeg-turbo-progs desktop-file-utils appstream systemd dpkg-dev file
     xvfb xauth openbox xdotool x11-utils libglib2.0-bin groff-base man-db
+    libfaketime
 )
 
 zornik_install() {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 TEST(Errors, MessagesAreTheUserVisibleTexts) {
     EXPECT_STREQ(EFCreateError("C:\\snimky\\obrazek.jpg").what(),
                  "Cannot create file C:\\snimky\\obrazek.jpg");
@@ -43,4 +46,20 @@ TEST(Errors, ErrnoMapsToTheCodesUsersKnow) {
     EXPECT_EQ(EInOutError::codeFromErrno(ENOENT), 3);
     EXPECT_EQ(EInOutError::codeFromErrno(EACCES), 5);
     EXPECT_EQ(EInOutError::codeFromErrno(ENOSPC), 112);
+}
+
+// A full disk, no inodes or no descriptors: the defined text, then the system's own reason.
+// Other failures keep the defined text alone.
+TEST(Errors, ResourceFailuresGiveTheSystemsReason) {
+    for (const int err : {ENOSPC, EDQUOT, EMFILE, ENFILE}) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(err));
+        EXPECT_EQ(EFCreateError("/s/obrazek.jpg", err).message(),
+                  "Cannot create file /s/obrazek.jpg: " + reason);
+        const EInOutError io = EInOutError::FromErrno(err);
+        EXPECT_EQ(io.message(), EInOutError(io.code()).message() + ": " + reason);
+    }
+    EXPECT_EQ(EFCreateError("/s/obrazek.jpg", EACCES).message(),
+              "Cannot create file /s/obrazek.jpg");
+    EXPECT_EQ(EInOutError::FromErrno(ENOENT).message(), "Invalid filename");
+    EXPECT_EQ(EInOutError::FromErrno(ENOSPC).code(), 112);
 }

@@ -219,14 +219,14 @@ TEST_F(CameraDialogTest, SnapshotOptionsLoadAndSave) {
     EXPECT_EQ(dialog->eMaxDays->text(), "0");
     EXPECT_EQ(dialog->eStamp->text(), "auto");
     EXPECT_EQ(dialog->ePrikaz->text(), "\"/opt/my hooks/up.sh\" \"%f\"");
-    dialog->eMaxFiles->setText("");  // empty: no limit
-    dialog->eMaxDays->setText("30");
+    dialog->eMaxFiles->setText("");      // empty: no limit
+    dialog->eMaxDays->setText("36500");  // the largest it takes
     dialog->eStamp->setText(" 24 ");
     dialog->ePrikaz->setText("scp %f 'web:/var/www/kamera/'");
     dialog->Button2Click();
     EXPECT_EQ(errors, QStringList());
     EXPECT_EQ(Value("SNIMKY", "ArchivMaxSouboru"), "0");
-    EXPECT_EQ(Value("SNIMKY", "ArchivMaxDni"), "30");
+    EXPECT_EQ(Value("SNIMKY", "ArchivMaxDni"), "36500");
     EXPECT_EQ(Value("SNIMKY", "VelikostRazitka"), "24");
     EXPECT_EQ(Value("SNIMKY", "PrikazPoSnimku"), "scp %f 'web:/var/www/kamera/'");
 
@@ -238,6 +238,7 @@ TEST_F(CameraDialogTest, SnapshotOptionsLoadAndSave) {
         {&TfrmSet::eMaxFiles, "-5", "Počet snímků archivu musí být celé číslo od 0"},
         {&TfrmSet::eMaxFiles, "5 kusů", "Počet snímků archivu"},
         {&TfrmSet::eMaxDays, "1.5", "Stáří snímků archivu musí být celé číslo dní od 0"},
+        {&TfrmSet::eMaxDays, "36501", "Stáří snímků archivu musí být celé číslo dní od 0 do 36500"},
     };
     const QByteArray before = IniBytes();
     for (const auto& [field, text, message] : bad) {

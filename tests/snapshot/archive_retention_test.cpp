@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <climits>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -11,6 +12,9 @@
 #include "snapshot/archive_retention.h"
 
 namespace {
+using std::chrono::hours;
+using std::chrono::nanoseconds;
+using std::chrono::seconds;
 
 TEST(ArchiveRetention, OnlyThisBaseNamesArchiveNamesAreCandidates) {
     struct Case {
@@ -56,6 +60,12 @@ std::vector<ArchiveEntry> Entries(std::initializer_list<const char*> names) {
     for (const char* n : names) out.push_back(*ParseArchiveName(n, "b"));
     return out;
 }
+// An image this run saved at that reading of the save clock.
+ArchiveEntry Saved(const char* name, nanoseconds at) {
+    ArchiveEntry e = *ParseArchiveName(name, "b");
+    e.savedAt = at;
+    return e;
+}
 QStringList Names(const std::vector<ArchiveEntry>& entries) {
     QStringList out;
     for (const ArchiveEntry& e : entries) out << QString::fromLatin1(e.fileName);
@@ -67,18 +77,93 @@ TEST(ArchiveRetention, VictimsAreTheOldestBeyondTheCountAndThoseTooOld) {
     const auto entries =
         Entries({"b-20261215115959.jpg", "b-20261215115958-3.jpg", "b-20261215115958-2.jpg",
                  "b-20261215115958.jpg", "b-20261213120001.jpg", "b-20261213115959.jpg"});
+    const nanoseconds clock{};  // none of them this run's: the save clock plays no part
     EXPECT_EQ(
-        Names(RetentionVictims(entries, "b-20261215115959.jpg", {3, 0}, now)),
+        Names(RetentionVictims(entries, "b-20261215115959.jpg", {3, 0}, now, clock)),
         (QStringList{"b-20261213115959.jpg", "b-20261213120001.jpg", "b-20261215115958.jpg"}));
     // Two days: the one a second older than two days goes.
-    EXPECT_EQ(Names(RetentionVictims(entries, "b-20261215115959.jpg", {0, 2}, now)),
+    EXPECT_EQ(Names(RetentionVictims(entries, "b-20261215115959.jpg", {0, 2}, now, clock)),
               QStringList{"b-20261213115959.jpg"});
-    EXPECT_TRUE(RetentionVictims(entries, "b-20261215115959.jpg", {0, 0}, now).empty());
+    EXPECT_TRUE(RetentionVictims(entries, "b-20261215115959.jpg", {0, 0}, now, clock).empty());
     // The image just saved stays, and counts as the newest, even when its name is the oldest
     // (the clock went back).
-    EXPECT_EQ(Names(RetentionVictims(entries, "b-20261213115959.jpg", {1, 1}, now)),
+    EXPECT_EQ(Names(RetentionVictims(entries, "b-20261213115959.jpg", {1, 1}, now, clock)),
               (QStringList{"b-20261213120001.jpg", "b-20261215115958.jpg", "b-20261215115958-2.jpg",
                            "b-20261215115958-3.jpg", "b-20261215115959.jpg"}));
+}
+
+// The wall clock may step: this run's images go in the order they were saved and age by the
+// save clock; an earlier run's go first, by name, and age by name.
+TEST(ArchiveRetention, ThisRunsImagesGoInTheOrderSavedAndAgeByTheSaveClock) {
+    const QDateTime now(QDate(2026, 10, 25), QTime(2, 30, 5));
+    const nanoseconds start = hours(1000);  // the save clock at the run's first image
+    // Summer time ended at 3:00: the run saved 2:59:58 .. 2:59:59 (summer time), then
+    // 2:30:00 .. 2:30:05 (winter time, names an hour "earlier"). An earlier run left two
+    // images, one of them named in the future (its clock was ahead).
+    std::vector<ArchiveEntry> entries{*ParseArchiveName("b-20261025023000.jpg", "b"),
+                                      *ParseArchiveName("b-20991231000000.jpg", "b")};
+    int i = 0;
+    for (const char* n : {"b-20261025025958.jpg", "b-20261025025959.jpg", "b-20261025023000-2.jpg",
+                          "b-20261025023001.jpg", "b-20261025023002.jpg", "b-20261025023005.jpg"})
+        entries.push_back(Saved(n, start + seconds(i++)));
+    const nanoseconds clockNow = start + seconds(i - 1);
+    const QByteArray last = "b-20261025023005.jpg";
+
+    struct Case {
+        RetentionLimits limits;
+        nanoseconds clockNow;
+        QStringList victims;  // in the order they were saved
+    };
+    const Case cases[] = {
+        // The four saved last stay, whatever their names say.
+        {{4, 0},
+         clockNow,
+         {"b-20261025023000.jpg", "b-20991231000000.jpg", "b-20261025025958.jpg",
+          "b-20261025025959.jpg"}},
+        {{7, 0}, clockNow, {"b-20261025023000.jpg"}},
+        {{1, 0},
+         clockNow,
+         {"b-20261025023000.jpg", "b-20991231000000.jpg", "b-20261025025958.jpg",
+          "b-20261025025959.jpg", "b-20261025023000-2.jpg", "b-20261025023001.jpg",
+          "b-20261025023002.jpg"}},
+        // A day: none of this run's is a day old by the save clock, whatever the names
+        // say; neither earlier run's name is a day old either.
+        {{0, 1}, clockNow, {}},
+        // A day and three seconds after the run's first image by the save clock: its first
+        // three are over a day old (the wall clock plays no part for them).
+        {{0, 1},
+         start + hours(24) + seconds(3),
+         {"b-20261025025958.jpg", "b-20261025025959.jpg", "b-20261025023000-2.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.limits.MaxFiles << " files, " << c.limits.MaxDays << " days");
+        EXPECT_EQ(Names(RetentionVictims(entries, last, c.limits, now, c.clockNow)), c.victims);
+    }
+}
+
+// A number of days that reaches back before the first year is no limit: nothing can be that
+// old. (The cut-off date used to fall out of range and take the whole archive.)
+TEST(ArchiveRetention, DaysBeyondTheDateRangeAreNoLimit) {
+    const QDateTime now(QDate(2026, 12, 15), QTime(12, 0, 0));
+    const auto entries = Entries({"b-00010101000000.jpg", "b-19000101000000.jpg",
+                                  "b-20261215115959.jpg", "b-20261215120000.jpg"});
+    for (const int days : {1000000, 1268941479, INT_MAX}) {
+        SCOPED_TRACE(days);
+        EXPECT_TRUE(RetentionVictims(entries, "b-20261215120000.jpg", {0, days}, now, nanoseconds{})
+                        .empty());
+    }
+    // The dialog's largest, a hundred years, still holds.
+    EXPECT_EQ(Names(RetentionVictims(entries, "b-20261215120000.jpg", {0, 36500}, now, {})),
+              (QStringList{"b-00010101000000.jpg", "b-19000101000000.jpg"}));
+}
+
+QStringList ArchiveImages(const QString& folder) {
+    return QDir(folder).entryList({"obrazek-*.jpg"}, QDir::Files, QDir::Name);
+}
+QStringList Sorted(QStringList names) {
+    names.sort();
+    return names;
 }
 
 void Touch(const QString& path) {
@@ -149,6 +234,47 @@ TEST(ArchiveRetention, DeletesInARealFolderAndReportsAFailureOnce) {
     EXPECT_EQ(retention.LastDeleted(), 1);  // the other one went at the first try
     EXPECT_FALSE(QFile::exists(folder + "/obrazek-20261215100001-2.jpg"));
     EXPECT_TRUE(QFile::exists(folder + "/obrazek-20261215100003.jpg"));
+}
+
+// In a real folder, with the folder listed at every call and once a minute: after the clock
+// went back an hour, the five images saved last are the ones kept; after it went a day
+// forward, none of the images saved seconds before is taken for a day old.
+TEST(ArchiveRetention, ClockStepsKeepTheImagesSavedLast) {
+    for (const auto relist : {std::chrono::milliseconds(0), std::chrono::milliseconds(60000)}) {
+        SCOPED_TRACE(relist.count());
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        // An earlier run's images: one named in the future, one a week old.
+        for (const char* n : {"obrazek-20991231000000.jpg", "obrazek-20261208100000.jpg"})
+            Touch(folder + '/' + n);
+        ArchiveRetention retention(relist);
+        QDateTime wall(QDate(2026, 12, 15), QTime(10, 0, 0));
+        nanoseconds clock = hours(5);
+        QStringList saved;
+        const auto save = [&](const RetentionLimits& limits) {
+            QString name = "obrazek-" + wall.toString("yyyyMMddHHmmss") + ".jpg";
+            for (int n = 2; QFile::exists(folder + '/' + name); ++n)
+                name = "obrazek-" + wall.toString("yyyyMMddHHmmss") + '-' + QString::number(n) +
+                       ".jpg";
+            Touch(folder + '/' + name);
+            saved << name;
+            EXPECT_FALSE(retention.Apply(folder + '/' + name, "obrazek", limits, wall, clock));
+            wall = wall.addSecs(1);
+            clock += seconds(1);
+        };
+        for (int i = 0; i < 4; ++i) save({5, 0});
+        wall = wall.addSecs(-3600);  // back an hour
+        for (int i = 0; i < 8; ++i) save({5, 0});
+        EXPECT_EQ(ArchiveImages(folder), Sorted(saved.mid(saved.size() - 5)));
+
+        wall = wall.addDays(1);  // a day forward
+        save({0, 1});
+        EXPECT_EQ(ArchiveImages(folder), Sorted(saved.mid(saved.size() - 6)));
+        // Exactly a day after the image saved before by the save clock: only older ones go.
+        clock += hours(24) - seconds(1);
+        save({0, 1});
+        EXPECT_EQ(ArchiveImages(folder), Sorted(saved.mid(saved.size() - 2)));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -178,7 +179,9 @@ TEST_F(JpegSize, AFileThatCannotBeOpenedRaisesAndLeavesTheResults) {
     std::uint16_t w = kUntouchedWidth;
     std::uint16_t h = kUntouchedHeight;
     const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
-    for (const QString& path : {missing, dir.path(), QString()}) {
+    const QString fifo = dir.filePath(QStringLiteral("fifo.jpg"));  // would wait for a writer
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    for (const QString& path : {missing, dir.path(), fifo, QString()}) {
         SCOPED_TRACE(path.toStdString());
         try {
             GetJPGSize(path, w, h);

@@ -3,9 +3,12 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
+#include "snapshot/image_names.h"
 #include "snapshot/snapshot.h"
 #include "snapshot/stamp.h"
+#include "tests/common/resource_limits.h"
 #include "tests/snapshot/test_pictures.h"
 #include "tests/snapshot/test_window.h"
 
@@ -25,6 +28,9 @@ class SnapshotTest : public ::testing::Test {
     }
     void snap() { TakeSnapshot(picture, w.rs, w, w.locale); }
     QString file(const QString& name) const { return dir.path() + '/' + name; }
+    int ArchiveCount() const {
+        return QDir(dir.path()).entryList({"obrazek-*.jpg"}, QDir::Files).size();
+    }
     // The frame with the stamp drawn on it, as the files must hold it.
     Bitmap stamped(Bitmap frame, const QString& text = "14.3.2008 17:59:34") const {
         DrawStamp(frame, text);
@@ -112,6 +118,63 @@ TEST_F(SnapshotTest, ASymbolicLinkAsTheSingleImageStaysALink) {
         EXPECT_EQ(FolderEntries(web.path()), QStringList{"kamera.jpg"});
         EXPECT_EQ(FolderEntries(dir.path()), QStringList({"obrazek.jpg", "zornik.xml"}));
     }
+}
+
+// Links that someone else put into the folder: nothing is written through them. At an archive
+// name (dangling, or to a file elsewhere) the image takes the next name; the info file and a
+// single image linked by another user replace the link as a name. Their targets stay as they
+// were, and no temporary file is made beside them.
+TEST_F(SnapshotTest, PlantedLinksAreNeverWrittenThrough) {
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.path() + "/authorized_keys";
+    ASSERT_TRUE(WriteAll(target, "ssh-ed25519 AAAA user@host\n"));
+    const QStringList planted{"obrazek-20080314175934.jpg", "obrazek-20080314175934-2.jpg",
+                              "zornik.xml"};
+    ASSERT_TRUE(QFile::link(elsewhere.path() + "/chybi/x.jpg", file(planted[0])));
+    ASSERT_TRUE(QFile::link(target, file(planted[1])));
+    ASSERT_TRUE(QFile::link(target, file(planted[2])));
+    ASSERT_TRUE(QFile::link(target, file("obrazek.jpg")));
+    const bool stranger = geteuid() == 0;  // only root can give a link to another user
+    if (stranger) {
+        ASSERT_EQ(lchown(QFile::encodeName(file("obrazek.jpg")).constData(), 65534, 65534), 0);
+    }
+    w.rs.Archive = true;
+    w.rs.SingleImage = stranger;
+    snap();
+    EXPECT_EQ(w.infoImagePath, dir.path() + "\\obrazek-20080314175934-3.jpg");
+    EXPECT_EQ(ReadAll(file("obrazek-20080314175934-3.jpg")), CjpegOf(stamped(w.frame), dir.path()));
+    for (const QString& link : planted.mid(0, 2)) EXPECT_TRUE(QFileInfo(file(link)).isSymLink());
+    EXPECT_FALSE(QFileInfo(file("zornik.xml")).isSymLink());
+    EXPECT_TRUE(ReadAll(file("zornik.xml")).contains("obrazek-20080314175934-3.jpg"));
+    if (stranger) {
+        EXPECT_FALSE(QFileInfo(file("obrazek.jpg")).isSymLink());
+        EXPECT_EQ(ReadAll(file("obrazek.jpg")), ReadAll(file("obrazek-20080314175934-3.jpg")));
+    }
+    EXPECT_EQ(ReadAll(target), "ssh-ed25519 AAAA user@host\n");
+    EXPECT_EQ(FolderEntries(elsewhere.path()), QStringList{"authorized_keys"});
+}
+
+// The clock goes back an hour (summer time ends) with at most five archive images: the five
+// saved last are the ones kept, and an earlier run's image named in the future goes first.
+TEST_F(SnapshotTest, AfterTheClockWentBackTheFiveImagesSavedLastAreKept) {
+    ASSERT_TRUE(WriteAll(file("obrazek-20991231235959.jpg"), "an earlier run's"));
+    w.rs.SingleImage = false;
+    w.rs.Archive = true;
+    w.rs.ArchiveMaxFiles = 5;
+    QDateTime clock(QDate(2026, 10, 25), QTime(2, 59, 55));
+    QStringList saved;
+    for (int i = 0; i < 12; ++i) {
+        if (i == 4) clock = clock.addSecs(-3600);
+        w.readings = {clock};
+        w.frame = PatternBitmap(160, 120, i);
+        snap();
+        saved << QFileInfo(FilePath(w.infoImagePath)).fileName();
+        clock = clock.addSecs(1);
+    }
+    QStringList kept = saved.mid(7);
+    kept << "zornik.xml";
+    kept.sort();
+    EXPECT_EQ(FolderEntries(dir.path()), kept);
 }
 
 TEST_F(SnapshotTest, NeitherModeSavesNothingAndTheInfoWriterFails) {
@@ -229,13 +292,14 @@ TEST_F(SnapshotTest, NoNewFrameSavesNothingAndTheNextNewFrameIsSaved) {
     }
 }
 
-TEST_F(SnapshotTest, FailedSaveEndsTheSnapshotAndKeepsThePreviousImage) {
+// Each image is saved or reported on its own; a file that fails keeps what it held.
+TEST_F(SnapshotTest, EachImageIsSavedOrReportedOnItsOwn) {
     w.rs.Archive = true;
     snap();
     const QByteArray before = ReadAll(file("obrazek.jpg"));
     const QByteArray info = ReadAll(file("zornik.xml"));
 
-    // A missing folder.
+    // A missing folder: both fail for one cause, reported once, and nothing is described.
     w.rs.Folder = dir.path() + "\\chybi";
     w.pathLabel = "old";
     w.rs.SecondsLeft = 1;
@@ -243,26 +307,116 @@ TEST_F(SnapshotTest, FailedSaveEndsTheSnapshotAndKeepsThePreviousImage) {
     try {
         snap();
         FAIL() << "no error";
-    } catch (const EFCreateError& e) {
+    } catch (const ZornikError& e) {
         EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + "\\chybi\\obrazek.jpg");
     }
     EXPECT_EQ(w.rs.SecondsLeft, 15);
     EXPECT_EQ(w.pathLabel, "old");
+    EXPECT_EQ(w.infoCalls, 1);
     EXPECT_EQ(picture.bitmap.pixels, stamped(w.frame).pixels);
+    EXPECT_EQ(ReadAll(file("obrazek.jpg")), before);
+    EXPECT_EQ(ReadAll(file("zornik.xml")), info);
+    // No file took that frame: the next snapshot tries it again, and fails as before.
+    w.sameFrame = true;
+    EXPECT_THROW(snap(), EFCreateError);
+    EXPECT_EQ(w.infoLabel, "14.3.2008 17:59:34");
+    w.sameFrame = false;
 
     // The archive name is too long for the file system while the single image's fits: the
-    // single image is written, nothing after it.
+    // single image is written and described.
     w.rs.Folder = dir.path();
     const QString longName(240, u'o');
     w.rs.BaseName = longName;
     w.readings = {kStampTime.addSecs(1)};
     EXPECT_THROW(snap(), EFCreateError);
     EXPECT_TRUE(ReadAll(file(longName + ".jpg")).startsWith("\xFF\xD8"));
-    EXPECT_EQ(ReadAll(file("obrazek.jpg")), before);
-    EXPECT_EQ(ReadAll(file("zornik.xml")), info);
-    EXPECT_EQ(w.infoCalls, 1);
-    EXPECT_EQ(FolderEntries(dir.path()), QStringList({"obrazek-20080314175934.jpg", "obrazek.jpg",
-                                                      longName + ".jpg", "zornik.xml"}));
+    EXPECT_EQ(w.infoCalls, 2);
+    EXPECT_EQ(w.infoImagePath, dir.path() + '\\' + longName + ".jpg");
+    EXPECT_EQ(w.pathLabel, dir.path());
+
+    // The single image is a link into a folder that is gone (another disk not mounted): the
+    // archive image is saved and described all the same.
+    w.rs.BaseName = "obrazek";
+    ASSERT_TRUE(QFile::remove(file("obrazek.jpg")));
+    ASSERT_TRUE(QFile::link(dir.path() + "/odpojeny/kamera.jpg", file("obrazek.jpg")));
+    w.readings = {kStampTime.addSecs(2)};
+    w.frame = PatternBitmap(160, 120, 6);
+    try {
+        snap();
+        FAIL() << "no error";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + "\\obrazek.jpg");
+    }
+    EXPECT_EQ(ReadAll(file("obrazek-20080314175936.jpg")),
+              CjpegOf(stamped(w.frame, "14.3.2008 17:59:36"), dir.path()));
+    EXPECT_EQ(w.infoImagePath, dir.path() + "\\obrazek-20080314175936.jpg");
+    EXPECT_TRUE(QFileInfo(file("obrazek.jpg")).isSymLink());
+    const QStringList files = FolderEntries(dir.path());
+    EXPECT_EQ(files, QStringList({"obrazek-20080314175934.jpg", "obrazek-20080314175936.jpg",
+                                  "obrazek.jpg", longName + ".jpg", "zornik.xml"}));
+
+    // Both fail, each for a cause of its own: both are reported, and nothing is described.
+    ASSERT_TRUE(QFile::remove(file(longName + ".jpg")));
+    ASSERT_TRUE(QFile::link(dir.path() + "/odpojeny/kamera.jpg", file(longName + ".jpg")));
+    w.rs.BaseName = longName;
+    try {
+        snap();
+        FAIL() << "no error";
+    } catch (const ZornikError& e) {
+        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + '\\' + longName +
+                                   ".jpg\nCannot create file " + dir.path() + '\\' + longName +
+                                   "-20080314175936.jpg");
+    }
+    EXPECT_EQ(w.infoCalls, 3);
+    EXPECT_EQ(FolderEntries(dir.path()), files);
+}
+
+// A full disk, one without free inodes, no descriptors left: the message gives the system's
+// reason after its own text. The single image is a link onto the failing disk, the archive's
+// disk is healthy and keeps its image.
+TEST_F(SnapshotTest, ResourceFailuresGiveTheSystemsReason) {
+    const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    w.rs.Archive = true;
+    for (const bool inodes : {false, true}) {
+        SCOPED_TRACE(inodes ? "no inodes" : "no space");
+        SmallFileSystem disk(inodes ? "nr_inodes=2" : "size=8k");
+        if (!disk.Mounted()) GTEST_SKIP() << "mounting a file system needs root";
+        {
+            QFile filler(disk.Path() + "/vypln");  // the one inode left, or every byte
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+            if (!inodes)
+                while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
+                }
+        }
+        QFile::remove(file("obrazek.jpg"));
+        ASSERT_TRUE(QFile::link(disk.Path() + "/kamera.jpg", file("obrazek.jpg")));
+        const int archived = ArchiveCount();
+        w.readings = {kStampTime.addSecs(inodes)};
+        try {
+            snap();
+            FAIL() << "no error";
+        } catch (const ZornikError& e) {
+            EXPECT_EQ(e.message(),
+                      inodes ? "Cannot create file " + dir.path() + "\\obrazek.jpg: " + noSpace
+                             : "I/O error 112: " + noSpace);
+        }
+        EXPECT_EQ(ArchiveCount(), archived + 1);
+        EXPECT_EQ(FolderEntries(disk.Path()), QStringList{"vypln"});
+    }
+}
+
+TEST_F(SnapshotTest, NoDescriptorsLeftGiveTheSystemsReason) {
+    w.rs.Archive = true;
+    const QString reason = QString::fromLocal8Bit(std::strerror(EMFILE));
+    try {
+        const NoFreeDescriptors none;
+        snap();
+        FAIL() << "no error";
+    } catch (const ZornikError& e) {
+        // The archive image fails for the same cause: one message.
+        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + "\\obrazek.jpg: " + reason);
+    }
+    EXPECT_TRUE(FolderEntries(dir.path()).isEmpty());
 }
 
 // Frame delivery as the capture side does it: the grabber's lock, then the picture lock.

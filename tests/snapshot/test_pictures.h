@@ -80,6 +80,12 @@ inline QByteArray CjpegOf(const Bitmap& bmp, const QString& folder) {
     return cjpeg.readAllStandardOutput();
 }
 
+// Writes a file whole (a test's fixture), replacing what it held.
+inline bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 // Every entry of a folder, hidden ones included.
 inline QStringList FolderEntries(const QString& folder) {
     return QDir(folder).entryList(

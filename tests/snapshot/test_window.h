@@ -37,6 +37,7 @@ class TestWindow : public SnapshotHost, public InfoSource {
     int pictureChanges = 0;
     int infoCalls = 0;
     QString infoFolderText, infoImagePath;
+    ArchiveRetention retention;  // acts only when the settings set a limit
 
     bool GrabFrame(Bitmap& bmp, FrameStamp& stamp) override {
         if (grab)
@@ -60,12 +61,13 @@ class TestWindow : public SnapshotHost, public InfoSource {
     void SetInfoLabel(const QString& text) override { infoLabel = text; }
     void SetPathLabel(const QString& text) override { pathLabel = text; }
     void PictureChanged() override { ++pictureChanges; }
-    void ZapisInfo(const QString& folderText, const QString& imagePath) override {
+    void ZapisInfo(const QString& folderText, const InfoImage& image) override {
         ++infoCalls;
         infoFolderText = folderText;
-        infoImagePath = imagePath;
-        WriteInfoFile(folderText, imagePath, rs, *this, locale);
+        infoImagePath = image.path;
+        WriteInfoFile(folderText, image, rs, *this, locale);
     }
+    ArchiveRetention* Retention() override { return &retention; }
     QString CameraName(int index) override {
         if (index < 0 || index >= cameras.size()) throw EListError(index);
         return cameras[index];
