@@ -53,6 +53,7 @@ deb $mirror bookworm-updates main
 deb $security bookworm-security main
 EOF
     rm -rf "$tmp/var/lib/apt/lists/"* "$tmp/var/cache/apt/archives/"*.deb
+    chmod 755 "$tmp" # mktemp made it private; it is the root folder of every run
     # Renamed into place whole, so a bootstrap cut short is never taken for a pristine root.
     rm -rf "$pristine"
     mv "$tmp" "$pristine"
@@ -88,6 +89,8 @@ trap 'exit 143' TERM
 
 echo "== copying the pristine root"
 cp -a "$pristine" "$root"
+# "/" must be open to every user: the tests run the program as nobody too.
+chmod 755 "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 
 bind() { # bind SOURCE TARGET [mount options...]
@@ -104,7 +107,8 @@ bind devpts /dev/pts -t devpts -o newinstance,ptmxmode=0666
 bind tmpfs /dev/shm -t tmpfs -o mode=1777
 bind "$archives" /var/cache/apt/archives --bind
 
-git clone -q "$src" "$root/work/zornik"
+# The clone may belong to another user when this runs through sudo.
+git -c safe.directory="$src" -c safe.directory="$src/.git" clone -q "$src" "$root/work/zornik"
 git -C "$root/work/zornik" log -1 --format='== testing %h %s'
 
 inside() { # inside COMMAND: runs a command in the clone, with a user's plain environment

@@ -156,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(WindowManager, CameraAbsent, ::testing::Values(false, t
                          WindowManagerNamed);
 
 // Without a display the report is one log line; the condition's end follows the first snapshot.
+// The first line of all says where the snapshots go.
 TEST(CameraAbsentHeadless, MissingAtStartIsReportedOnceAndStartedWhenItComes) {
     ProgramRun run;
     const QString folder = run.Root() + QStringLiteral("/snimky");
@@ -167,5 +168,5 @@ TEST(CameraAbsentHeadless, MissingAtStartIsReportedOnceAndStartedWhenItComes) {
     env.insert(QStringLiteral("ZORNIK_TEST_CAMERA_UNPLUG"), unplug);
     run.StartWithoutDisplay(run.ExePath(), {QStringLiteral("--headless")}, env);
     ExpectStartedWhenItComes(
-        run, folder, unplug, [] {}, 1);
+        run, folder, unplug, [] {}, 2);
 }

@@ -65,7 +65,7 @@ MANPATH=$prefix/share/man XDG_RUNTIME_DIR=$SCRATCH/run \
 
 # The installed program answers without a display and writes nothing
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$SCRATCH/home" "$exe" --version)
-[ "$out" = "zornik $version" ] || fail "--version printed '$out'"
+[ "$out" = "zornik $version"$'\n'"License: MIT" ] || fail "--version printed '$out'"
 [ ! -e "$SCRATCH/home" ] || fail "--version wrote into HOME"
 [ "$(ls "$prefix/bin")" = zornik ] || fail "--version wrote beside the program"
 echo "install tree and its files validate"
