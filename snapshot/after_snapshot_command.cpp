@@ -1,23 +1,41 @@
 #include "snapshot/after_snapshot_command.h"
 
 #include <QProcess>
+#include <QTimer>
+#include <vector>
 
+#include "snapshot/command_group.h"
 #include "snapshot/command_words.h"
 
-AfterSnapshotCommand::AfterSnapshotCommand(QObject* parent) : QObject(parent) {}
+namespace {
+// How long the groups still alive at the end get after SIGTERM before SIGKILL.
+constexpr int EndGraceMs = 2000;
+// How often the group of a run whose leader has ended is looked at; there is no signal for
+// the end of a process that is not the program's own child.
+constexpr int LeftoverCheckMs = 500;
+}  // namespace
+
+AfterSnapshotCommand::AfterSnapshotCommand(QObject* parent)
+    : QObject(parent), leftoverCheck_(new QTimer(this)) {
+    leftoverCheck_->setInterval(LeftoverCheckMs);
+    connect(leftoverCheck_, &QTimer::timeout, this, &AfterSnapshotCommand::checkLeftovers);
+}
 
 AfterSnapshotCommand::~AfterSnapshotCommand() {
+    std::vector<pid_t> groups;
     for (Lane& lane : lanes_) {
-        if (!lane.running) continue;
-        lane.running->disconnect(this);
-        lane.running->kill();
-        lane.running->waitForFinished(2000);
+        if (lane.running) lane.running->disconnect(this);
+        if (lane.group) groups.push_back(lane.group);
     }
+    EndGroups(groups, EndGraceMs);
+    // The leaders are dead or killed by now: this only reaps them.
+    for (Lane& lane : lanes_)
+        if (lane.running) lane.running->waitForFinished(EndGraceMs);
 }
 
 bool AfterSnapshotCommand::Busy() const {
     for (const Lane& lane : lanes_)
-        if (lane.running || lane.waiting) return true;
+        if (lane.running || lane.group || lane.waiting) return true;
     return false;
 }
 
@@ -37,7 +55,7 @@ void AfterSnapshotCommand::ImageSaved(SavedImageKind kind, const QString& comman
     }
     Lane& lane = lanes_[static_cast<int>(kind)];
     QStringList args = ExpandCommandWords(*words, imagePath, infoPath);
-    if (lane.running)
+    if (lane.running || lane.group)
         lane.waiting = std::move(args);
     else
         start(lane, std::move(args));
@@ -48,6 +66,7 @@ void AfterSnapshotCommand::start(Lane& lane, QStringList words) {
     lane.running = process;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    process->setChildProcessModifier([limit = DescriptorLimit()] { PrepareCommandChild(limit); });
     connect(
         process, &QProcess::finished, this,
         [this, &lane, process](int code, QProcess::ExitStatus st) {
@@ -71,6 +90,9 @@ void AfterSnapshotCommand::start(Lane& lane, QStringList words) {
             });
     const QString program = words.takeFirst();
     process->start(program, words);
+    // The child made itself the leader of a group with its own id. (A start that failed at
+    // once has ended the run already.)
+    if (lane.running == process) lane.group = static_cast<pid_t>(process->processId());
 }
 
 void AfterSnapshotCommand::finished(Lane& lane) {
@@ -79,11 +101,31 @@ void AfterSnapshotCommand::finished(Lane& lane) {
         lane.running->deleteLater();
         lane.running = nullptr;
     }
+    if (GroupAlive(lane.group))
+        leftoverCheck_->start();
+    else
+        next(lane);
+}
+
+void AfterSnapshotCommand::next(Lane& lane) {
+    lane.group = 0;
     if (lane.waiting) {
-        QStringList next = std::move(*lane.waiting);
+        QStringList words = std::move(*lane.waiting);
         lane.waiting.reset();
-        start(lane, std::move(next));
+        start(lane, std::move(words));
     }
+}
+
+void AfterSnapshotCommand::checkLeftovers() {
+    bool lingering = false;
+    for (Lane& lane : lanes_) {
+        if (lane.running || !lane.group) continue;
+        if (GroupAlive(lane.group))
+            lingering = true;
+        else
+            next(lane);
+    }
+    if (!lingering) leftoverCheck_->stop();
 }
 
 void AfterSnapshotCommand::fail(Failure failure, const QString& message) {

@@ -206,6 +206,36 @@ TEST(SnapshotSettings, SlowCommandDoesNotDelayTheSnapshots) {
         EXPECT_NE(kill(pid.toInt(), 0), 0) << "command " << pid.toStdString() << " left running";
 }
 
+// Headless, a command that leaves a child running in the background: one such child at a
+// time however many images follow, none left a few seconds after the program ended, and the
+// command sees none of the program's descriptors.
+TEST(SnapshotSettings, CommandLeftoversEndWithTheProgram) {
+    CommandRun c;
+    const QString fds = c.run.Root() + "/fds";
+    c.Prepare("ls /proc/self/fd > '" + fds + "'\nsleep 300 &\necho $! >> '" + c.log + "'",
+              {"JedenSnimek=0", "SerieSnimku=1"}, " %f");
+    auto& [run, folder, pids] = c;
+    run.StartWithoutDisplay(run.ExePath(), {"--headless"});
+    ASSERT_TRUE(run.WaitFor([&] { return OurArchive(folder).size() >= 4; }))
+        << run.Errors().toStdString();
+    const QStringList children = LogLines(pids);
+    ASSERT_EQ(children.size(), 1) << children.join(' ').toStdString();
+    const QString proc = "/proc/" + children[0];
+    ASSERT_TRUE(QFile::exists(proc));
+    EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+    // Gone, or at most a zombie its new parent has not reaped yet.
+    auto ended = [&] {
+        QFile stat(proc + "/stat");
+        return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!ended() && clock.elapsed() < 10000) QThread::msleep(50);
+    EXPECT_TRUE(ended()) << "left running: " << children[0].toStdString();
+    // Standard input, output and error, and the folder ls lists.
+    EXPECT_EQ(LogLines(fds), (QStringList{"0", "1", "2", "3"}));
+}
+
 // A command that fails at every snapshot is reported once, not at every tick.
 TEST(SnapshotSettings, FailingCommandIsReportedOnce) {
     CommandRun c;

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "snapshot/after_snapshot_command.h"
 #include "snapshot/command_words.h"
@@ -12,6 +15,15 @@
 #include "tests/common/script_files.h"
 
 namespace {
+
+// Whether the process runs: it exists and has not ended (a zombie waits only for its reaping).
+bool Running(const QString& pid) {
+    QFile stat("/proc/" + pid + "/stat");
+    if (pid.isEmpty() || !stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype at = text.lastIndexOf(')') + 2;  // the state follows the name
+    return at >= 2 && at < text.size() && text[at] != 'Z' && text[at] != 'X';
+}
 
 TEST(CommandWords, SplitLikeAShellWithoutExpansion) {
     struct Case {
@@ -133,6 +145,69 @@ TEST_F(HookRun, FailuresReportedOncePerKind) {
     QFile::remove(ok);
     runAll("'" + fails + "' %f", 2);
     EXPECT_EQ(reports.size(), 2);
+}
+
+// What a command leaves running in the background belongs to its run: the next run of that
+// kind waits for it (the newest image replacing a waiting one) instead of piling up beside
+// it, and nothing of it is killed while the object lives. At the end each group gets SIGTERM
+// first, and what ignores it SIGKILL.
+TEST_F(HookRun, LeftoversBelongToTheRunAndEndWithTheObject) {
+    auto own = std::make_unique<AfterSnapshotCommand>();
+    // Writes its image to the log, then leaves behind a child that ignores SIGTERM (archive)
+    // or one that notes SIGTERM in the file "term" and ends (single); the child's pid goes to
+    // the file named after the kind.
+    const QString hook = Script(
+        "echo \"$1\" >> \"$2\"\n"
+        "if [ \"$1\" = single ]; then\n"
+        "  (trap 'echo term >> \"$3/term\"; exit 0' TERM; while :; do sleep 0.05; done) &\n"
+        "else\n"
+        "  trap '' TERM; sleep 300 &\n"
+        "fi\n"
+        "echo $! >> \"$3/$1.pid\"");
+    const QString line = "'" + hook + "' %f '" + log + "' '" + dir.path() + "'";
+    const QString archivePids = dir.filePath("archive.pid");
+    const QString singlePids = dir.filePath("single.pid");
+    own->ImageSaved(SavedImageKind::Archive, line, "archive", "i");
+    own->ImageSaved(SavedImageKind::Single, line, "single", "i");
+    ASSERT_TRUE(
+        WaitFor([&] { return LogLines(archivePids).size() + LogLines(singlePids).size() == 2; }));
+    const QString archiveChild = LogLines(archivePids).value(0);
+    const QString singleChild = LogLines(singlePids).value(0);
+
+    for (int i = 0; i < 3; ++i) own->ImageSaved(SavedImageKind::Archive, line, "archive", "i");
+    Pump(1500);  // the leaders have long ended; their children hold the lanes
+    EXPECT_EQ(LogLines(log).size(), 2);
+    EXPECT_TRUE(own->Busy());
+    EXPECT_TRUE(Running(archiveChild));
+    EXPECT_TRUE(Running(singleChild));
+
+    // The archive's leftover ends: the one waiting run follows.
+    ASSERT_EQ(kill(archiveChild.toInt(), SIGKILL), 0);
+    ASSERT_TRUE(WaitFor([&] { return LogLines(archivePids).size() == 2; }));
+    EXPECT_EQ(LogLines(log).size(), 3);
+    const QString nextArchiveChild = LogLines(archivePids).value(1);
+    ASSERT_TRUE(Running(nextArchiveChild));
+
+    own.reset();
+    EXPECT_TRUE(WaitFor([&] { return !Running(nextArchiveChild) && !Running(singleChild); }, 5000));
+    EXPECT_EQ(LogLines(dir.filePath("term")), QStringList{"term"});
+}
+
+// A command inherits no descriptor of the program but its standard input, output and error:
+// the listing shows those and the one it reads the listing through.
+TEST_F(HookRun, CommandInheritsOnlyTheStandardDescriptors) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);  // inheritable, as a library's
+    const QString listing = dir.filePath("fds");
+    command.ImageSaved(SavedImageKind::Single, "sh -c 'exec ls /proc/self/fd > \"$0\"' %f", listing,
+                       "i");
+    ASSERT_TRUE(WaitFor([&] { return !command.Busy(); }));
+    close(pair[0]);
+    close(pair[1]);
+    QStringList fds = LogLines(listing);
+    ASSERT_EQ(fds.size(), 4) << fds.join(' ').toStdString();
+    EXPECT_EQ(fds.mid(0, 3), (QStringList{"0", "1", "2"}));
+    EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
 }
 
 }  // namespace
