@@ -39,6 +39,7 @@ if [ ! -x "$pristine/bin/bash" ]; then
         apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap
     }
     echo "== making a minimal Debian 12 root (once; kept in $pristine)"
+    bootstrap_start=$SECONDS
     tmp=$(mktemp -d "$cache/bootstrap.XXXXXX")
     debootstrap --variant=minbase --include="$base_packages" --cache-dir="$archives" \
         bookworm "$tmp" "$mirror" >"$cache/debootstrap.log" 2>&1 || {
@@ -57,6 +58,7 @@ EOF
     # Renamed into place whole, so a bootstrap cut short is never taken for a pristine root.
     rm -rf "$pristine"
     mv "$tmp" "$pristine"
+    echo "== the minimal root took $((SECONDS - bootstrap_start)) s"
 fi
 
 work=$(mktemp -d "$cache/run.XXXXXX")
@@ -170,4 +172,4 @@ else
     test_check
     run_check
 fi
-echo "== fresh root: $order passed"
+echo "== fresh root: $order passed in $SECONDS s"
