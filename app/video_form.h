@@ -14,7 +14,7 @@
 #include "snapshot/folder_lock.h"
 #include "snapshot/info_file.h"
 #include "snapshot/picture.h"
-#include "settings/runtime_settings.h"
+#include "settings/main_load.h"
 #include "snapshot/snapshot.h"
 #include "common/snapshot_timer.h"
 

@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "settings/ini_file.h"
-#include "settings/runtime_settings.h"
+#include "settings/main_load.h"
 #include "settings/setting_keys.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/bitmap.h"
-#include "capture/frame_stamp.h"
+#include "common/frame_stamp.h"
 #include "capture/gst_handle.h"
 
 #include <QElapsedTimer>

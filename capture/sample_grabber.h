@@ -2,7 +2,7 @@
 
 #include "common/bitmap.h"
 #include "capture/frame_decoder.h"
-#include "capture/frame_stamp.h"
+#include "common/frame_stamp.h"
 #include "capture/gst_handle.h"
 
 #include <gst/app/gstappsink.h>

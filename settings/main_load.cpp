@@ -1,9 +1,10 @@
+#include "settings/main_load.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 
 #include "settings/ini_file.h"
 #include "settings/int_syntax.h"
-#include "settings/runtime_settings.h"
 #include "settings/setting_keys.h"
 
 int EffectiveIntervalSeconds(int n) {

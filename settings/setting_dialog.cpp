@@ -11,7 +11,7 @@
 #include "settings/ini_file.h"
 #include "settings/int_syntax.h"
 #include "settings/label_fit.h"
-#include "settings/runtime_settings.h"
+#include "settings/main_load.h"
 
 #include <QApplication>
 #include <QCheckBox>

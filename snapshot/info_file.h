@@ -7,18 +7,17 @@
 
 #include "snapshot/file_size_text.h"  // FormatFileSize
 #include "settings/runtime_settings.h"
+#include "snapshot/snapshot_clock.h"
 #include "snapshot/time_text.h"  // FormatStampTime
 
 // What the info writer needs of the main window.
-class InfoSource {
+class InfoSource : public virtual SnapshotClock {
   public:
     virtual ~InfoSource() = default;
     // The friendly name of the camera at this position of the main window's device list
     // (DeviceFriendlyName on VideoDevices). Outside the list, or with no list at all:
     // EListError with the position.
     virtual QString CameraName(int index) = 0;
-    virtual QDateTime Now() = 0;                         // the clock
-    virtual std::uint32_t SnapshotInterval() const = 0;  // the snapshot timer's interval, ms
 };
 
 // The image the info file describes: its name as formed ("\" between folder and file; empty

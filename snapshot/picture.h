@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "common/bitmap.h"
-#include "capture/frame_stamp.h"
+#include "common/frame_stamp.h"
 #include "snapshot/jpeg_encoder.h"
 
 // The main window's picture: the bitmap it shows and the lock that guards it. Frame delivery

@@ -10,10 +10,11 @@
 #include "common/bitmap.h"
 #include "snapshot/info_file.h"
 #include "snapshot/picture.h"
+#include "snapshot/snapshot_clock.h"
 #include "settings/runtime_settings.h"
 
 // What the snapshot needs of the main window.
-class SnapshotHost {
+class SnapshotHost : public virtual SnapshotClock {
   public:
     virtual ~SnapshotHost() = default;
     // Copies the camera's latest frame into bmp and tells which frame it was and when it
@@ -21,8 +22,6 @@ class SnapshotHost {
     // none or the camera is lost. Called without the picture lock held, so the grabber's lock
     // is never awaited under the picture lock (frame delivery takes them the other way).
     virtual bool GrabFrame(Bitmap& bmp, FrameStamp& stamp) = 0;
-    virtual QDateTime Now() = 0;                         // the wall clock
-    virtual std::uint32_t SnapshotInterval() const = 0;  // Timer1's interval, ms
     virtual void SetInfoLabel(const QString& text) = 0;  // lInfo
     virtual void SetPathLabel(const QString& text) = 0;  // lPath
     virtual void PictureChanged() = 0;                   // repaint Image (the picture lock is free)

@@ -2,7 +2,7 @@
 #include "capture/capture_system.h"
 #include "common/errors.h"
 #include "settings/folder_picker.h"
-#include "settings/runtime_settings.h"
+#include "settings/main_load.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "settings/runtime_settings.h"
+#include "settings/main_load.h"
 #include "common/snapshot_timer.h"
 
 #include <QFile>
