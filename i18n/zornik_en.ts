@@ -2,6 +2,42 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="cs_CZ">
 <context>
+    <name>AfterSnapshotCommand</name>
+    <message>
+        <location filename="../snapshot/after_snapshot_command.cpp" line="52"/>
+        <source>Příkaz po snímku nelze rozdělit na slova (neuzavřené uvozovky?): %1</source>
+        <translation>The command after a snapshot cannot be split into words (unclosed quotes?): %1</translation>
+    </message>
+    <message>
+        <location filename="../snapshot/after_snapshot_command.cpp" line="74"/>
+        <source>Příkaz po snímku skončil pádem: %1</source>
+        <translation>The command after a snapshot crashed: %1</translation>
+    </message>
+    <message>
+        <location filename="../snapshot/after_snapshot_command.cpp" line="76"/>
+        <source>Příkaz po snímku skončil s kódem %1: %2</source>
+        <translation>The command after a snapshot ended with code %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../snapshot/after_snapshot_command.cpp" line="86"/>
+        <source>Příkaz po snímku nelze spustit: %1: %2</source>
+        <translation>The command after a snapshot cannot be started: %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveRetention</name>
+    <message>
+        <location filename="../snapshot/archive_retention.cpp" line="140"/>
+        <source>Archiv nelze projít: %1: %2</source>
+        <translation>The archive cannot be listed: %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../snapshot/archive_retention.cpp" line="175"/>
+        <source>Starý snímek archivu nelze smazat: %1: %2</source>
+        <translation>An old archive image cannot be deleted: %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>CameraWatch</name>
     <message>
         <location filename="../capture/camera_watch.cpp" line="189"/>
@@ -12,6 +48,14 @@
         <location filename="../capture/camera_watch.cpp" line="212"/>
         <source>Kamera „%1“ nedodává obraz: %2</source>
         <translation>Camera “%1” delivers no picture: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FolderLock</name>
+    <message>
+        <location filename="../snapshot/folder_lock.cpp" line="51"/>
+        <source>Do složky %1 ukládá snímky jiná spuštěná kopie programu Zornik; tato kopie do ní nic nezapíše, dokud ji ta druhá neuvolní.</source>
+        <translation>Another running copy of Zornik saves its snapshots into the folder %1; this copy writes nothing there until the other one lets it go.</translation>
     </message>
 </context>
 <context>
@@ -35,12 +79,12 @@
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../settings/main_load.cpp" line="47"/>
+        <location filename="../settings/main_load.cpp" line="48"/>
         <source>V souboru nastavení %1 není hodnota klíče %2 celé číslo (&apos;%3&apos;); platí výchozí hodnota %4.</source>
         <translation>In the settings file %1 the value of the key %2 is not a whole number (&apos;%3&apos;); the default %4 applies.</translation>
     </message>
     <message>
-        <location filename="../settings/main_load.cpp" line="55"/>
+        <location filename="../settings/main_load.cpp" line="56"/>
         <source>V souboru nastavení %1 obsahuje hodnota klíče %2 nulový znak, který název souboru mít nemůže; platí výchozí hodnota %3.</source>
         <translation>In the settings file %1 the value of the key %2 holds a NUL character, which no file name can hold; the default %3 applies.</translation>
     </message>
@@ -53,6 +97,14 @@
         <location filename="../settings/settings_path.cpp" line="62"/>
         <source>%1 není obyčejný soubor (je to roura, zařízení nebo soket), soubor nastavení to být nemůže.</source>
         <translation>%1 is not a regular file (it is a pipe, a device or a socket), so it cannot be the settings file.</translation>
+    </message>
+</context>
+<context>
+    <name>Snapshot</name>
+    <message>
+        <location filename="../snapshot/snapshot.cpp" line="145"/>
+        <source>Kamera nedodává obraz</source>
+        <translation>The camera delivers no picture</translation>
     </message>
 </context>
 <context>
@@ -276,6 +328,31 @@
         <location filename="../settings/setting_dialog.ui" line="550"/>
         <source>Storno</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="196"/>
+        <source>Interval musí být celé číslo sekund od 0 do %1</source>
+        <translation>The interval must be a whole number of seconds from 0 to %1</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="199"/>
+        <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
+        <translation>The stamp size must be auto or a whole number of pixels from 0 to %1</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="201"/>
+        <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
+        <translation>The number of archive images must be a whole number from 0 to %1</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="204"/>
+        <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
+        <translation>The age of archive images must be a whole number of days from 0 to %1</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="214"/>
+        <source>%1, „%2“ jím není.</source>
+        <translation>%1; “%2” is not one.</translation>
     </message>
 </context>
 </TS>

@@ -192,18 +192,16 @@ void TfrmSet::Button2Click() {
     // A stored interval that is no number would keep the main window from loading its
     // settings at the next start: it is refused here, before anything is written, as is every
     // other number that is out of its range.
+    RequireField(eInterval, IsIntervalText(eInterval->text()),
+                 tr("Interval musí být celé číslo sekund od 0 do %1").arg(kMaxIntervalSeconds));
     RequireField(
-        eInterval, IsIntervalText(eInterval->text()),
-        QStringLiteral("Interval musí být celé číslo sekund od 0 do %1").arg(kMaxIntervalSeconds));
-    RequireField(eStamp, IsStampSizeText(eStamp->text()),
-                 QStringLiteral("Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1")
-                     .arg(kMaxStampSize));
+        eStamp, IsStampSizeText(eStamp->text()),
+        tr("Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1").arg(kMaxStampSize));
+    RequireField(eMaxFiles, IsWholeNumberIn(eMaxFiles->text(), 0, INT_MAX, true),
+                 tr("Počet snímků archivu musí být celé číslo od 0 do %1").arg(INT_MAX));
     RequireField(
-        eMaxFiles, IsWholeNumberIn(eMaxFiles->text(), 0, INT_MAX, true),
-        QStringLiteral("Počet snímků archivu musí být celé číslo od 0 do %1").arg(INT_MAX));
-    RequireField(eMaxDays, IsWholeNumberIn(eMaxDays->text(), 0, kMaxArchiveDays, true),
-                 QStringLiteral("Stáří snímků archivu musí být celé číslo dní od 0 do %1")
-                     .arg(kMaxArchiveDays));
+        eMaxDays, IsWholeNumberIn(eMaxDays->text(), 0, kMaxArchiveDays, true),
+        tr("Stáří snímků archivu musí být celé číslo dní od 0 do %1").arg(kMaxArchiveDays));
     Startup();
     Uloz();
     reject();  // every way of closing ends with the cancel result; nobody reads it
@@ -213,7 +211,7 @@ void TfrmSet::RequireField(QLineEdit* edit, bool valid, const QString& rule) {
     if (valid) return;
     edit->setFocus();
     edit->selectAll();
-    throw ZornikError(rule + QStringLiteral(", „%1“ jím není.").arg(edit->text()));
+    throw ZornikError(tr("%1, „%2“ jím není.").arg(rule, edit->text()));
 }
 
 void TfrmSet::Startup() {

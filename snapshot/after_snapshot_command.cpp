@@ -49,7 +49,7 @@ void AfterSnapshotCommand::ImageSaved(SavedImageKind kind, const QString& comman
     const std::optional<QStringList> words = SplitCommandWords(commandLine);
     if (!words || words->isEmpty()) {
         fail(Failure::BadLine,
-             QStringLiteral("Příkaz po snímku nelze rozdělit na slova (neuzavřené uvozovky?): %1")
+             tr("Příkaz po snímku nelze rozdělit na slova (neuzavřené uvozovky?): %1")
                  .arg(commandLine));
         return;
     }
@@ -67,24 +67,23 @@ void AfterSnapshotCommand::start(Lane& lane, QStringList words) {
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setChildProcessModifier([limit = DescriptorLimit()] { PrepareCommandChild(limit); });
-    connect(
-        process, &QProcess::finished, this,
-        [this, &lane, process](int code, QProcess::ExitStatus st) {
-            if (st == QProcess::CrashExit)
-                fail(Failure::Crash,
-                     QStringLiteral("Příkaz po snímku skončil pádem: %1").arg(process->program()));
-            else if (code != 0)
-                fail(Failure::ExitStatus, QStringLiteral("Příkaz po snímku skončil s kódem %1: %2")
-                                              .arg(code)
-                                              .arg(process->program()));
-            else
-                reported_.clear();  // a run that succeeds arms every report again
-            finished(lane);
-        });
+    connect(process, &QProcess::finished, this,
+            [this, &lane, process](int code, QProcess::ExitStatus st) {
+                if (st == QProcess::CrashExit)
+                    fail(Failure::Crash,
+                         tr("Příkaz po snímku skončil pádem: %1").arg(process->program()));
+                else if (code != 0)
+                    fail(Failure::ExitStatus, tr("Příkaz po snímku skončil s kódem %1: %2")
+                                                  .arg(code)
+                                                  .arg(process->program()));
+                else
+                    reported_.clear();  // a run that succeeds arms every report again
+                finished(lane);
+            });
     connect(process, &QProcess::errorOccurred, this,
             [this, &lane, process](QProcess::ProcessError e) {
                 if (e != QProcess::FailedToStart) return;  // the other errors end in finished()
-                fail(Failure::NoStart, QStringLiteral("Příkaz po snímku nelze spustit: %1: %2")
+                fail(Failure::NoStart, tr("Příkaz po snímku nelze spustit: %1: %2")
                                            .arg(process->program(), process->errorString()));
                 finished(lane);
             });

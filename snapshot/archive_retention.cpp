@@ -1,5 +1,6 @@
 #include "snapshot/archive_retention.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -136,7 +137,8 @@ std::optional<QString> ArchiveRetention::Apply(const QString& savedPath, const Q
         if (!dir) {
             listed_.invalidate();
             return report(
-                QStringLiteral("Archiv nelze projít: %1: %2").arg(saved.path(), systemText(errno)));
+                QCoreApplication::translate("ArchiveRetention", "Archiv nelze projít: %1: %2")
+                    .arg(saved.path(), systemText(errno)));
         }
         QHash<QByteArray, std::chrono::nanoseconds> stillThere;
         while (const dirent* d = readdir(dir.get())) {
@@ -170,7 +172,8 @@ std::optional<QString> ArchiveRetention::Apply(const QString& savedPath, const Q
             gone.insert(victim.fileName);
             savedByThisRun_.remove(victim.fileName);
         } else if (!failure) {
-            failure = QStringLiteral("Starý snímek archivu nelze smazat: %1: %2")
+            failure = QCoreApplication::translate("ArchiveRetention",
+                                                  "Starý snímek archivu nelze smazat: %1: %2")
                           .arg(QFile::decodeName(path), systemText(errno));
         }
     }

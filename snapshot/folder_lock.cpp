@@ -1,5 +1,6 @@
 #include "snapshot/folder_lock.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -47,7 +48,8 @@ FolderLock::Claim FolderLock::Take(const QString& folder) {
 }
 
 QString FolderLock::InUseMessage(const QString& folder) {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "FolderLock",
                "Do složky %1 ukládá snímky jiná spuštěná kopie programu Zornik; "
                "tato kopie do ní nic nezapíše, dokud ji ta druhá neuvolní.")
         .arg(folder.isEmpty() ? QStringLiteral(".") : folder);

@@ -1,5 +1,6 @@
 #include "snapshot/snapshot.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 #include <exception>
@@ -141,7 +142,7 @@ bool saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost& h
 }
 }  // namespace
 
-QString NoPictureText() { return QStringLiteral("Kamera nedodává obraz"); }
+QString NoPictureText() { return QCoreApplication::translate("Snapshot", "Kamera nedodává obraz"); }
 
 void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
                   const QLocale& locale) {

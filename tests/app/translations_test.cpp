@@ -3,12 +3,15 @@
 #include <QTranslator>
 
 #include "app/countdown.h"
+#include "common/errors.h"
 #include "capture/camera_watch.h"
 #include "tests/app/form_fixture.h"
 #include "settings/setting_dialog.h"
 #include "app/system_menu.h"
 #include "tests/common/texts_fit.h"
 #include "app/translations.h"
+#include "snapshot/folder_lock.h"
+#include "snapshot/snapshot.h"
 
 namespace {
 // Installs the program's translations for the locale for as long as it lives.
@@ -91,4 +94,39 @@ TEST_F(TranslatedForm, EnglishWindowsFitTheirTexts) {
     EXPECT_EQ(dialog.size(), czechDialog);
     dialog.show();
     ExpectTextsFit(&dialog);
+}
+
+// The messages the snapshot side gives (the folder held by another copy, no picture) and the
+// dialog's refusal of a value it cannot store reach an English user in English.
+TEST_F(TranslatedForm, EnglishMessagesOfTheSnapshotAndTheDialog) {
+    Language english("en_US");
+    EXPECT_EQ(FolderLock::InUseMessage(QStringLiteral("/data/snimky")),
+              QStringLiteral("Another running copy of Zornik saves its snapshots into the folder "
+                             "/data/snimky; this copy writes nothing there until the other one "
+                             "lets it go."));
+    EXPECT_EQ(NoPictureText(), QStringLiteral("The camera delivers no picture"));
+
+    TfrmSet dialog(nullptr, ProgramDir() + QStringLiteral("/setting.ini"));
+    const struct {
+        QLineEdit* edit;
+        const char* text;
+    } refused[] = {
+        {dialog.eInterval,
+         "The interval must be a whole number of seconds from 0 to 2147483; "
+         "“pět” is not one."},
+        {dialog.eStamp,
+         "The stamp size must be auto or a whole number of pixels from 0 to "
+         "1000; “pět” is not one."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.text);
+        dialog.eInterval->setText(QStringLiteral("15"));
+        r.edit->setText(QString::fromUtf8("pět"));
+        try {
+            dialog.Button2Click();
+            ADD_FAILURE() << "accepted";
+        } catch (const ZornikError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(r.text));
+        }
+    }
 }
