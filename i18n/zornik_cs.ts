@@ -102,8 +102,16 @@
 <context>
     <name>Snapshot</name>
     <message>
-        <location filename="../snapshot/snapshot.cpp" line="145"/>
+        <location filename="../snapshot/snapshot.cpp" line="131"/>
         <source>Kamera nedodává obraz</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Station</name>
+    <message>
+        <location filename="../station/station.cpp" line="54"/>
+        <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -188,12 +196,7 @@
         </translation>
     </message>
     <message>
-        <location filename="../app/video_form.cpp" line="89"/>
-        <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../app/video_form.cpp" line="154"/>
+        <location filename="../app/video_form.cpp" line="84"/>
         <source>Kamera je vypnuta</source>
         <translation type="unfinished"></translation>
     </message>

@@ -102,9 +102,17 @@
 <context>
     <name>Snapshot</name>
     <message>
-        <location filename="../snapshot/snapshot.cpp" line="145"/>
+        <location filename="../snapshot/snapshot.cpp" line="131"/>
         <source>Kamera nedodává obraz</source>
         <translation>The camera delivers no picture</translation>
+    </message>
+</context>
+<context>
+    <name>Station</name>
+    <message>
+        <location filename="../station/station.cpp" line="54"/>
+        <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
+        <translation>Snapshots go to %1; Ctrl+C (or SIGTERM) ends the program.</translation>
     </message>
 </context>
 <context>
@@ -187,12 +195,7 @@
         </translation>
     </message>
     <message>
-        <location filename="../app/video_form.cpp" line="89"/>
-        <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
-        <translation>Snapshots go to %1; Ctrl+C (or SIGTERM) ends the program.</translation>
-    </message>
-    <message>
-        <location filename="../app/video_form.cpp" line="154"/>
+        <location filename="../app/video_form.cpp" line="84"/>
         <source>Kamera je vypnuta</source>
         <translation>Camera is off</translation>
     </message>
