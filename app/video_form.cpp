@@ -79,7 +79,7 @@ void TVideoForm::ShowCameraLost() { ui_->VideoWindow->update(); }
 
 void TVideoForm::OffCamera() {
     ui_->CallBack->setChecked(false);
-    station_->TheCamera().Stop();
+    station_->StopCamera();
     ui_->VideoWindow->update();
     SetInfoLabel(tr("Kamera je vypnuta"));
     ui_->btnOff->setEnabled(false);
