@@ -42,7 +42,7 @@ class Station : public QObject, public MainLoadTarget, public SnapshotHost, publ
     void StartCamera();   // the camera on, a second's wait, the first snapshot
     void TurnOn();        // StartCamera, then the timed snapshots (also when that snapshot fails)
     void StopCamera() { camera_->Stop(); }
-    void Snapshot();      // a snapshot now, unless another copy holds the folder
+    void Snapshot();  // a snapshot now, unless another copy holds the folder
     // The end: no snapshot from here on, the camera stopped, the device list gone.
     void Close();
     // One more output, after those MakeOutputs made (an output that needs more than the
