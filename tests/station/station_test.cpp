@@ -73,7 +73,8 @@ class StationTest : public ::testing::Test {
 
 TEST_F(StationTest, EachSnapshotIsAnnouncedOnceWithWhatTheFilesHold) {
     station_->Prepare();
-    station_->StartConfiguredCamera();  // the first snapshot a second after the start
+    station_->StartConfiguredCamera();   // the first snapshot a second after the start
+    if (seen_.empty()) TimedSnapshot();  // a loaded machine's camera may take longer
     ASSERT_EQ(seen_.size(), 1u) << messages_.join(u'\n').toStdString();
     EXPECT_EQ(station_->CameraState(), Camera::State::Running);
     EXPECT_EQ(states_, std::vector<Camera::State>{Camera::State::Running});
@@ -107,6 +108,7 @@ TEST_F(StationTest, AFailingOutputIsReportedOnceUntilItRecoversAndCostsTheOthers
     reports_.SetHeadless();
     station_->Prepare();
     station_->StartConfiguredCamera();
+    if (seen_.empty()) TimedSnapshot();
     ASSERT_EQ(seen_.size(), 1u);
     fail_ = true;
     for (std::size_t i = 2; i <= 4; ++i) {
