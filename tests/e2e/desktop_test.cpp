@@ -32,6 +32,11 @@ TEST_P(Desktop, TitlesAndKeysUnderAnyWindowManager) {
     const QString window = MainWindow();
     ASSERT_FALSE(window.isEmpty()) << run.Errors().toStdString();
     EXPECT_EQ(Title(x, window), QStringLiteral("Zornik"));
+    // The window names its desktop entry and carries the entry's icon.
+    EXPECT_TRUE(x.Property(window, "_KDE_NET_WM_DESKTOP_FILE").contains("\"cz.zornik.Zornik\""))
+        << x.Property(window, "_KDE_NET_WM_DESKTOP_FILE").toStdString();
+    EXPECT_TRUE(x.Property(window, "_NET_WM_ICON").contains("Icon ("))
+        << x.Property(window, "_NET_WM_ICON").left(200).toStdString();
     const QString image = folder + QStringLiteral("/obrazek.jpg");
     ASSERT_TRUE(XDisplay::WaitFor([&] { return FileId(image) != 0; }));
     const ino_t first = FileId(image);
