@@ -33,7 +33,7 @@ for path in ./usr/bin/zornik ./usr/share/applications/$id.desktop \
 done
 
 # Debian's own checker finds no error.
-lintian --fail-on error --suppress-tags running-with-root-privileges "$deb" >"$SCRATCH/lintian.log" 2>&1 || {
+lintian --fail-on error "$deb" >"$SCRATCH/lintian.log" 2>&1 || {
     cat "$SCRATCH/lintian.log" >&2
     fail "lintian reports errors"
 }
