@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Zornik"));
     QApplication::setApplicationVersion(QStringLiteral(ZORNIK_VERSION));
     // The window belongs to the installed desktop entry (docks and task switchers group it with
-    // the menu's entry) and carries the entry's icon, also when run from the build folder.
+    // the menu's entry: by this id on Wayland, by the window class "Zornik", the entry's
+    // StartupWMClass, on X) and carries the entry's icon, also when run from the build folder.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZORNIK_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/" ZORNIK_APP_ID ".svg")));
 

@@ -25,7 +25,7 @@ done
 expect_silent desktop-file-validate "$desktop"
 entry=$(cat "$desktop")
 for line in "Name=Zornik" "Name[cs]=" "GenericName=" "Comment=" "Icon=$id" "Exec=zornik" \
-    "Categories=AudioVideo;Video;Recorder;"; do
+    "Categories=AudioVideo;Video;Recorder;" "StartupWMClass=Zornik"; do
     expect_contains "$desktop" "$entry" "$line"
 done
 
