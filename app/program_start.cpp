@@ -30,5 +30,16 @@ std::optional<int> StartProgram(QCoreApplication& app, const CommandLine& comman
     qCInfo(lcApp) << "Zornik" << ZORNIK_VERSION
                   << (command.headless ? "headless" : "with a window");
     qCInfo(lcSettings) << "Settings file:" << settingsFile;
+    // A file named on the command line (a service instance's NAME.ini) that is not there may be a
+    // slip of the name: the program says so once, then runs on the defaults and creates the
+    // file at its first write.
+    if (!command.settingsFile.isEmpty() && FindFileIgnoringCase(settingsFile).isEmpty())
+        std::fprintf(stderr, "%s\n",
+                     QCoreApplication::translate("Settings",
+                                                 "Soubor nastavení %1 neexistuje: platí výchozí "
+                                                 "nastavení a soubor vznikne při prvním uložení.")
+                         .arg(settingsFile)
+                         .toLocal8Bit()
+                         .constData());
     return std::nullopt;
 }

@@ -64,7 +64,7 @@ void TVideoForm::FormCreate() {
     settingsItem_ = true;  // the separator and "Nastaveni" join the system menu
     station_->StartConfiguredCamera();
     SetInfoTimerText(QStringLiteral("?"));
-    ui_->lPath->setText(Settings().Folder);
+    SetElidedPath(ui_->lPath, Settings().Folder);
 }
 
 void TVideoForm::StartCamera() { station_->StartCamera(); }
@@ -216,7 +216,7 @@ void TVideoForm::SetInfoLabel(const QString& text) { SetFittedText(ui_->lInfo, t
 void TVideoForm::SetInfoTimerText(const QString& text) {
     SetGrowingText(ui_->lInfoTimer, text, InfoTimerWidth);
 }
-void TVideoForm::SetPathLabel(const QString& text) { ui_->lPath->setText(text); }
+void TVideoForm::SetPathLabel(const QString& text) { SetElidedPath(ui_->lPath, text); }
 void TVideoForm::PictureChanged() { ui_->Image->update(); }
 
 int TVideoForm::StampDpi() const { return logicalDpiY(); }

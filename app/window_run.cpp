@@ -1,6 +1,7 @@
 #include "app/window_run.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSessionManager>
 #include <memory>
 
@@ -15,6 +16,11 @@ int RunWindowed(int& argc, char** argv, const CommandLine& command) {
     SetMessagePattern();
     QApplication app(argc, argv);
     QString settingsFile;
+    // The window belongs to the installed desktop entry (docks and task switchers group it with
+    // the menu's entry: by this id on Wayland, by the window class "Zornik", the entry's
+    // StartupWMClass, on X) and carries the entry's icon, also when run from the build folder.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZORNIK_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/" ZORNIK_APP_ID ".svg")));
     if (const std::optional<int> status = StartProgram(app, command, settingsFile)) return *status;
 
     ErrorReporter reporter;

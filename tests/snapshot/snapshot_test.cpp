@@ -1,6 +1,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -15,6 +16,8 @@
 namespace {
 
 const QDateTime kStampTime(QDate(2008, 3, 14), QTime(17, 59, 34));
+
+QString reason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 class SnapshotTest : public ::testing::Test {
   protected:
@@ -300,18 +303,23 @@ TEST_F(SnapshotTest, EachImageIsSavedOrReportedOnItsOwn) {
     const QByteArray info = ReadAll(file("zornik.xml"));
 
     // A missing folder: both fail for one cause, reported once, and nothing is described.
+    // The message names the path as the system knows it and gives the system's reason; the
+    // time of the last saved snapshot stays on show.
     w.rs.Folder = dir.path() + "\\chybi";
     w.pathLabel = "old";
+    w.infoLabel = "last saved";
     w.rs.SecondsLeft = 1;
     w.frame = PatternBitmap(160, 120, 5);
     try {
         snap();
         FAIL() << "no error";
     } catch (const ZornikError& e) {
-        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + "\\chybi\\obrazek.jpg");
+        EXPECT_EQ(e.message(),
+                  "Cannot create file " + dir.path() + "/chybi/obrazek.jpg: " + reason(ENOENT));
     }
     EXPECT_EQ(w.rs.SecondsLeft, 15);
     EXPECT_EQ(w.pathLabel, "old");
+    EXPECT_EQ(w.infoLabel, "last saved");
     EXPECT_EQ(w.infoCalls, 1);
     EXPECT_EQ(picture.bitmap.pixels, stamped(w.frame).pixels);
     EXPECT_EQ(ReadAll(file("obrazek.jpg")), before);
@@ -319,7 +327,7 @@ TEST_F(SnapshotTest, EachImageIsSavedOrReportedOnItsOwn) {
     // No file took that frame: the next snapshot tries it again, and fails as before.
     w.sameFrame = true;
     EXPECT_THROW(snap(), EFCreateError);
-    EXPECT_EQ(w.infoLabel, "14.3.2008 17:59:34");
+    EXPECT_EQ(w.infoLabel, "last saved");
     w.sameFrame = false;
 
     // The archive name is too long for the file system while the single image's fits: the
@@ -345,8 +353,10 @@ TEST_F(SnapshotTest, EachImageIsSavedOrReportedOnItsOwn) {
         snap();
         FAIL() << "no error";
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + "\\obrazek.jpg");
+        EXPECT_EQ(e.message(),
+                  "Cannot create file " + dir.path() + "/obrazek.jpg: " + reason(ENOENT));
     }
+    EXPECT_EQ(w.infoLabel, "14.3.2008 17:59:36");
     EXPECT_EQ(ReadAll(file("obrazek-20080314175936.jpg")),
               CjpegOf(stamped(w.frame, "14.3.2008 17:59:36"), dir.path()));
     EXPECT_EQ(w.infoImagePath, dir.path() + "\\obrazek-20080314175936.jpg");
@@ -363,9 +373,9 @@ TEST_F(SnapshotTest, EachImageIsSavedOrReportedOnItsOwn) {
         snap();
         FAIL() << "no error";
     } catch (const ZornikError& e) {
-        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + '\\' + longName +
-                                   ".jpg\nCannot create file " + dir.path() + '\\' + longName +
-                                   "-20080314175936.jpg");
+        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + '/' + longName + ".jpg: " +
+                                   reason(ENOENT) + "\nCannot create file " + dir.path() + '/' +
+                                   longName + "-20080314175936.jpg: " + reason(ENAMETOOLONG));
     }
     EXPECT_EQ(w.infoCalls, 3);
     EXPECT_EQ(FolderEntries(dir.path()), files);
@@ -397,7 +407,7 @@ TEST_F(SnapshotTest, ResourceFailuresGiveTheSystemsReason) {
             FAIL() << "no error";
         } catch (const ZornikError& e) {
             EXPECT_EQ(e.message(),
-                      inodes ? "Cannot create file " + dir.path() + "\\obrazek.jpg: " + noSpace
+                      inodes ? "Cannot create file " + dir.path() + "/obrazek.jpg: " + noSpace
                              : "I/O error 112: " + noSpace);
         }
         EXPECT_EQ(ArchiveCount(), archived + 1);
@@ -414,7 +424,7 @@ TEST_F(SnapshotTest, NoDescriptorsLeftGiveTheSystemsReason) {
         FAIL() << "no error";
     } catch (const ZornikError& e) {
         // The archive image fails for the same cause: one message.
-        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + "\\obrazek.jpg: " + reason);
+        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + "/obrazek.jpg: " + reason);
     }
     EXPECT_TRUE(FolderEntries(dir.path()).isEmpty());
 }
