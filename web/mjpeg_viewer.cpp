@@ -15,6 +15,7 @@ MjpegViewer::MjpegViewer(SoupServerMessage* msg, std::function<void(MjpegViewer*
     const SharedBytes opening = StreamOpening();
     soup_message_body_append_bytes(bodyOf(msg_), opening.get());
     chunksInFlight_ = 1;
+    inFlightSince_ = g_get_monotonic_time();
 }
 
 MjpegViewer::~MjpegViewer() {
@@ -23,7 +24,9 @@ MjpegViewer::~MjpegViewer() {
 }
 
 void MjpegViewer::Offer(const SharedFrame& frame) {
-    if (over_) return;
+    // The same frame may be offered twice: at the start and by the delivery that announced it.
+    if (over_ || ending_ || frame.jpeg.get() == lastOffered_) return;
+    lastOffered_ = frame.jpeg.get();
     if (chunksInFlight_ > 0) {
         waiting_ = frame;
         return;
@@ -38,6 +41,32 @@ void MjpegViewer::send(const SharedFrame& frame) {
     soup_message_body_append_bytes(body, frame.jpeg.get());
     soup_message_body_append_bytes(body, closing.get());
     chunksInFlight_ = 3;
+    inFlightSince_ = g_get_monotonic_time();
+    soup_server_message_unpause(msg_);
+}
+
+void MjpegViewer::Check(gint64 now, gint64 timeout) {
+    if (over_ || ending_) return;
+    GSocket* socket = soup_server_message_get_socket(msg_);
+    if (!socket) return;
+    // A frame that has not gone out in the time: the viewer does not read.
+    if (chunksInFlight_ > 0 && now - inFlightSince_ > timeout) {
+        end(socket);
+        return;
+    }
+    // A viewer sends nothing after its request: anything readable is its leaving (or a
+    // request the stream does not take). While idle the server does not look at the
+    // connection, so without this a viewer that left would count until the next frame.
+    if (g_socket_condition_check(socket, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR)))
+        end(socket);
+}
+
+void MjpegViewer::end(GSocket* socket) {
+    ending_ = true;
+    waiting_ = SharedFrame{};
+    // A write waiting on the connection fails at once; an idle response ends its body.
+    g_socket_shutdown(socket, TRUE, TRUE, nullptr);
+    soup_message_body_complete(bodyOf(msg_));
     soup_server_message_unpause(msg_);
 }
 

@@ -20,15 +20,22 @@ class MjpegViewer {
     MjpegViewer& operator=(const MjpegViewer&) = delete;
 
     void Offer(const SharedFrame& frame);
+    // Ends the stream of a viewer that left, or that has not taken a frame within timeout
+    // (microseconds of the monotonic clock, as now).
+    void Check(gint64 now, gint64 timeout);
 
   private:
     static void onWroteChunk(SoupServerMessage* msg, gpointer self);
     static void onFinished(SoupServerMessage* msg, gpointer self);
     void send(const SharedFrame& frame);
+    void end(GSocket* socket);
 
     SoupServerMessage* msg_;  // a reference of our own
     std::function<void(MjpegViewer*)> ended_;
-    int chunksInFlight_ = 0;  // appended and not yet written
-    SharedFrame waiting_;     // the newest frame that came while one was being written
+    int chunksInFlight_ = 0;             // appended and not yet written
+    SharedFrame waiting_;                // the newest frame that came while one was being written
+    const void* lastOffered_ = nullptr;  // compared only, never followed
+    gint64 inFlightSince_ = 0;
+    bool ending_ = false;
     bool over_ = false;
 };

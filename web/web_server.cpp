@@ -43,6 +43,7 @@ class WebServer::Loop {
         lives_.clear();
         ended_.clear();
         if (dropSource_) g_source_destroy(dropSource_.get());
+        if (checkSource_) g_source_destroy(checkSource_.get());
         if (server_) soup_server_disconnect(server_.get());
     }
 
@@ -56,6 +57,7 @@ class WebServer::Loop {
     static void onRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
                           gpointer self);
     static gboolean dropEnded(gpointer self);
+    static gboolean checkViewers(gpointer self);
     void answer(SoupServerMessage* msg, const char* path);
     void startStream(SoupServerMessage* msg, Viewers& viewers, std::atomic<int>& count,
                      const SharedFrame& first);
@@ -69,6 +71,7 @@ class WebServer::Loop {
     // Viewers whose response is over, destroyed outside the signal that told it.
     std::vector<std::unique_ptr<MjpegViewer>> ended_;
     GSourcePtr dropSource_;  // attached while ended_ holds viewers
+    GSourcePtr checkSource_;
 };
 
 QString WebServer::Loop::Listen() {
@@ -96,6 +99,9 @@ QString WebServer::Loop::Listen() {
     g_signal_connect(server_.get(), "request-started", G_CALLBACK(onRequestStarted), this);
     soup_server_add_handler(server_.get(), nullptr, onRequest, this, nullptr);
     page_ = BytesOf(StatusPageHtml());
+    checkSource_.reset(g_timeout_source_new_seconds(1));
+    g_source_set_callback(checkSource_.get(), checkViewers, this, nullptr);
+    g_source_attach(checkSource_.get(), owner_.context_);
 
     GInetAddress* address = g_inet_address_new_from_string(config.address.toUtf8().constData());
     if (!address)
@@ -215,6 +221,19 @@ gboolean WebServer::Loop::dropEnded(gpointer self) {
     loop->ended_.clear();
     loop->dropSource_.reset();
     return G_SOURCE_REMOVE;
+}
+
+gboolean WebServer::Loop::checkViewers(gpointer self) {
+    auto* loop = static_cast<Loop*>(self);
+    const gint64 now = g_get_monotonic_time();
+    const gint64 timeout = gint64{loop->owner_.config_.ioTimeoutSeconds} * G_USEC_PER_SEC;
+    // A viewer may end (and leave its list) while checked: each list is walked on a copy.
+    for (Viewers* viewers : {&loop->streams_, &loop->lives_}) {
+        std::vector<MjpegViewer*> current;
+        for (const auto& viewer : *viewers) current.push_back(viewer.get());
+        for (MjpegViewer* viewer : current) viewer->Check(now, timeout);
+    }
+    return G_SOURCE_CONTINUE;
 }
 
 void WebServer::Loop::Deliver() {
