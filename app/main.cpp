@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/display_check.h"
 #include "app/error_reporter.h"
+#include "app/password_hash_command.h"
 #include "common/log_categories.h"
 #include "settings/settings_path.h"
 #include "app/termination_signal.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Usage:
             std::fputs(command.text.toLocal8Bit().constData(), stderr);
             return UsageExitStatus;
+        case CommandLine::Action::PasswordHash:
+            return PrintPasswordHash(stdin, stdout, stderr);
         case CommandLine::Action::Run:
             break;
     }
