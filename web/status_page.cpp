@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 
 namespace {
 QString tr(const char* text) { return QCoreApplication::translate("Web", text); }
@@ -28,7 +27,8 @@ QByteArray escaped(const QString& text) { return text.toHtmlEscaped().toUtf8(); 
 
 QByteArray StatusPageHtml() {
     QByteArray page;
-    page += "<!DOCTYPE html>\n<html lang=\"" + QLocale().name().left(2).toUtf8() + "\">\n<head>\n";
+    // The language of the page's texts: the translation says which it is.
+    page += "<!DOCTYPE html>\n<html lang=\"" + escaped(tr("cs")) + "\">\n<head>\n";
     page +=
         "<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width, "
         "initial-scale=1\">\n<title>Zornik</title>\n";
