@@ -7,10 +7,14 @@ source tools/deps.sh
 zornik_install "${ZORNIK_RUN_PACKAGES[@]}"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DZORNIK_BENCH=OFF
-cmake --build build --target zornik
+# Everything the install and the package take (the man page too), not only the program.
+cmake --build build
 
+# The program runs in build/: with no snapshot folder set, its images and info file land
+# there, beside its settings file, and never among the sources.
+cd build
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
-    exec ./build/zornik "$@"
+    exec ./zornik "$@"
 fi
 
 echo "No display (DISPLAY and WAYLAND_DISPLAY are not set): Zornik runs without a window."
@@ -19,4 +23,4 @@ if [ -z "${ZORNIK_TEST_CAMERA:-}" ] && ! compgen -G '/dev/video*' >/dev/null; th
     echo "No camera is connected; Zornik waits for one. To try it with a synthetic camera:"
     echo "    ZORNIK_TEST_CAMERA=1 ./run.sh"
 fi
-exec ./build/zornik --headless "$@"
+exec ./zornik --headless "$@"

@@ -8,8 +8,8 @@ zornik_install "${ZORNIK_TEST_PACKAGES[@]}"
 
 tools/check-format.sh
 
-# Tests and benchmarks are switched on whatever build/ held before (./run.sh builds only the
-# program), and CTest fails when it finds no test: a test run that tests nothing is no pass.
+# Tests and benchmarks are switched on whatever build/ held before (./run.sh builds without
+# them), and CTest fails when it finds no test: a test run that tests nothing is no pass.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DZORNIK_BENCH=ON
 cmake --build build
 

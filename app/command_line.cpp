@@ -8,7 +8,11 @@ CommandLine ParseCommandLine(const QStringList& args) {
     parser.setApplicationDescription(QStringLiteral(
         "Zornik takes a camera's picture at a fixed interval, stamps the date and time into it\n"
         "and saves it as a JPEG image (a fixed name, an archive, or both) with an info file."));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Not addHelpOption(): its --help-all would promise Qt's own options, which this command
+    // line does not take.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption settings(
         QStringLiteral("settings"),
@@ -41,7 +45,7 @@ CommandLine ParseCommandLine(const QStringList& args) {
         result.text = why + u'\n' + helpText;
         return result;
     }
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(help)) {
         result.action = CommandLine::Action::Help;
         result.text = helpText;
         return result;

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <QSessionManager>
 #include <cstdio>
 #include <memory>
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
     // No display name: the platform would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Zornik"));
     QApplication::setApplicationVersion(QStringLiteral(ZORNIK_VERSION));
+    // The window belongs to the installed desktop entry (docks and task switchers group it with
+    // the menu's entry: by this id on Wayland, by the window class "Zornik", the entry's
+    // StartupWMClass, on X) and carries the entry's icon, also when run from the build folder.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZORNIK_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/" ZORNIK_APP_ID ".svg")));
 
     const QString settingsFile = SettingsFile(command.settingsFile);
     // A folder or a pipe, a device as the settings file: refused before anything reads it.
@@ -75,6 +81,17 @@ int main(int argc, char** argv) {
     qCInfo(lcApp) << "Zornik" << ZORNIK_VERSION
                   << (command.headless ? "headless" : "with a window");
     qCInfo(lcSettings) << "Settings file:" << settingsFile;
+    // A file named on the command line (a service instance's NAME.ini) that is not there may be a
+    // slip of the name: the program says so once, then runs on the defaults and creates the
+    // file at its first write.
+    if (!command.settingsFile.isEmpty() && FindFileIgnoringCase(settingsFile).isEmpty())
+        std::fprintf(stderr, "%s\n",
+                     QCoreApplication::translate("Settings",
+                                                 "Soubor nastavení %1 neexistuje: platí výchozí "
+                                                 "nastavení a soubor vznikne při prvním uložení.")
+                         .arg(settingsFile)
+                         .toLocal8Bit()
+                         .constData());
 
     ErrorReporter reporter;
     if (command.headless) reporter.SetHeadless();

@@ -102,7 +102,7 @@ void TVideoForm::FormCreate() {
         reporter_.Report(NoPictureText());
     }
     SetInfoTimerText(QStringLiteral("?"));
-    ui_->lPath->setText(rs_.Folder);
+    SetElidedPath(ui_->lPath, rs_.Folder);
 }
 
 void TVideoForm::LoadSettings() {
@@ -337,7 +337,7 @@ void TVideoForm::SetInfoLabel(const QString& text) {
 void TVideoForm::SetInfoTimerText(const QString& text) {
     SetGrowingText(ui_->lInfoTimer, text, InfoTimerWidth);
 }
-void TVideoForm::SetPathLabel(const QString& text) { ui_->lPath->setText(text); }
+void TVideoForm::SetPathLabel(const QString& text) { SetElidedPath(ui_->lPath, text); }
 void TVideoForm::PictureChanged() { ui_->Image->update(); }
 
 void TVideoForm::ZapisInfo(const QString& folderText, const InfoImage& image) {

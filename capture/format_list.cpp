@@ -181,13 +181,37 @@ QString FormatLine(const GstStructure* format) {
            subtype + QStringLiteral(" Format: ") + details;
 }
 
-void ListDeviceFormats(DeviceList& list, int index, QStringList& lines) {
+QString FormatSummary(const GstStructure* format) {
+    std::unique_ptr<GstStructure, GstStructureDeleter> fixed(FixedFormat(format));
+    int width = 0;
+    int height = 0;
+    if (!gst_structure_get_int(fixed.get(), "width", &width) ||
+        !gst_structure_get_int(fixed.get(), "height", &height))
+        return {};
+    QString summary = QStringLiteral("%1 x %2").arg(width).arg(height);
+    int num = 0;
+    int den = 0;
+    if (gst_structure_get_fraction(fixed.get(), "framerate", &num, &den) && num > 0 && den > 0)
+        summary += QStringLiteral(", %1 fps").arg(double(num) / den, 0, 'g', 4);
+    const VideoHeader h = videoHeader(format);
+    const QString subtype = h.subtype != kUnknownSubtype ? h.subtype
+                            : h.compression != 0         ? compressionName(h.compression)
+                                                         : h.compressionText;
+    if (!subtype.isEmpty()) summary += QStringLiteral(", ") + subtype;
+    return summary;
+}
+
+void ListDeviceFormats(DeviceList& list, int index, QStringList& lines, QStringList* summaries) {
     GstDevicePtr device = list.DeviceMoniker(index);
     if (!device) throw EIntfCastError();
     GstCapsPtr caps = GstCapsPtr::adopt(gst_device_get_caps(device.get()));
     lines.clear();
+    if (summaries) summaries->clear();
     // A camera that announces no formats is the counterpart of a filter without pins.
     if (!caps || gst_caps_is_any(caps.get()) || gst_caps_is_empty(caps.get())) throw EListError(0);
-    for (guint i = 0; i < gst_caps_get_size(caps.get()); ++i)
-        lines.append(FormatLine(gst_caps_get_structure(caps.get(), i)));
+    for (guint i = 0; i < gst_caps_get_size(caps.get()); ++i) {
+        const GstStructure* format = gst_caps_get_structure(caps.get(), i);
+        lines.append(FormatLine(format));
+        if (summaries) summaries->append(FormatSummary(format));
+    }
 }

@@ -15,22 +15,25 @@ std::string messageBytes(QString message) {
 ZornikError::ZornikError(const QString& message) : std::runtime_error(messageBytes(message)) {}
 
 namespace {
-QString withReason(const QString& message, int err) {
-    const QString reason = ResourceReason(err);
+QString withReason(const QString& message, const QString& reason) {
     return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
 }
 }  // namespace
+
+QString SystemReason(int err) {
+    if (err == 0) return {};
+    char buffer[256];
+    // The GNU strerror_r: the text may be a static one rather than the buffer.
+    return QString::fromLocal8Bit(strerror_r(err, buffer, sizeof buffer));
+}
 
 QString ResourceReason(int err) {
     switch (err) {
         case ENOSPC:  // also what a file system without free inodes says
         case EDQUOT:
         case EMFILE:
-        case ENFILE: {
-            char buffer[256];
-            // The GNU strerror_r: the text may be a static one rather than the buffer.
-            return QString::fromLocal8Bit(strerror_r(err, buffer, sizeof buffer));
-        }
+        case ENFILE:
+            return SystemReason(err);
         default:
             return {};
     }
@@ -40,7 +43,8 @@ EFCreateError::EFCreateError(const QString& fileName)
     : ZornikError(QStringLiteral("Cannot create file %1").arg(fileName)) {}
 
 EFCreateError::EFCreateError(const QString& fileName, int err)
-    : ZornikError(withReason(QStringLiteral("Cannot create file %1").arg(fileName), err)),
+    : ZornikError(
+          withReason(QStringLiteral("Cannot create file %1").arg(fileName), SystemReason(err))),
       err_(err) {}
 
 EFOpenError::EFOpenError(const QString& fileName)
@@ -90,7 +94,7 @@ EInOutError::EInOutError(int code, const QString& message) : ZornikError(message
 
 EInOutError EInOutError::FromErrno(int err) {
     const int code = codeFromErrno(err);
-    return EInOutError(code, withReason(inOutText(code), err));
+    return EInOutError(code, withReason(inOutText(code), ResourceReason(err)));
 }
 
 int EInOutError::codeFromErrno(int err) {

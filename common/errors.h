@@ -15,8 +15,11 @@ class ZornikError : public std::runtime_error {
 // left, no descriptors left. Empty for any other errno value.
 QString ResourceReason(int err);
 
-// "Cannot create file %s"; with the errno of the failure, followed by ": " and
-// ResourceReason when there is one.
+// The system's own text for any errno value (EACCES: "Permission denied"); empty for 0.
+QString SystemReason(int err);
+
+// "Cannot create file %s"; with the errno of the failure, followed by ": " and the system's
+// text for it (SystemReason), so a refused folder says why as a full one does.
 class EFCreateError : public ZornikError {
   public:
     explicit EFCreateError(const QString& fileName);

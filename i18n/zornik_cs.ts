@@ -89,13 +89,18 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_path.cpp" line="50"/>
+        <location filename="../settings/settings_path.cpp" line="67"/>
         <source>%1 je složka, ne soubor nastavení; zadejte soubor, například %2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/settings_path.cpp" line="62"/>
+        <location filename="../settings/settings_path.cpp" line="79"/>
         <source>%1 není obyčejný soubor (je to roura, zařízení nebo soket), soubor nastavení to být nemůže.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/main.cpp" line="85"/>
+        <source>Soubor nastavení %1 neexistuje: platí výchozí nastavení a soubor vznikne při prvním uložení.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -331,27 +336,27 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="196"/>
+        <location filename="../settings/setting_dialog.cpp" line="214"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="199"/>
+        <location filename="../settings/setting_dialog.cpp" line="217"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="201"/>
+        <location filename="../settings/setting_dialog.cpp" line="219"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="204"/>
+        <location filename="../settings/setting_dialog.cpp" line="222"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="214"/>
+        <location filename="../settings/setting_dialog.cpp" line="232"/>
         <source>%1, „%2“ jím není.</source>
         <translation type="unfinished"></translation>
     </message>

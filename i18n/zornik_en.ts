@@ -89,14 +89,19 @@
         <translation>In the settings file %1 the value of the key %2 holds a NUL character, which no file name can hold; the default %3 applies.</translation>
     </message>
     <message>
-        <location filename="../settings/settings_path.cpp" line="50"/>
+        <location filename="../settings/settings_path.cpp" line="67"/>
         <source>%1 je složka, ne soubor nastavení; zadejte soubor, například %2.</source>
         <translation>%1 is a folder, not a settings file; name a file, for example %2.</translation>
     </message>
     <message>
-        <location filename="../settings/settings_path.cpp" line="62"/>
+        <location filename="../settings/settings_path.cpp" line="79"/>
         <source>%1 není obyčejný soubor (je to roura, zařízení nebo soket), soubor nastavení to být nemůže.</source>
         <translation>%1 is not a regular file (it is a pipe, a device or a socket), so it cannot be the settings file.</translation>
+    </message>
+    <message>
+        <location filename="../app/main.cpp" line="85"/>
+        <source>Soubor nastavení %1 neexistuje: platí výchozí nastavení a soubor vznikne při prvním uložení.</source>
+        <translation>The settings file %1 does not exist: the defaults apply and the file is created at the first save.</translation>
     </message>
 </context>
 <context>
@@ -330,27 +335,27 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="196"/>
+        <location filename="../settings/setting_dialog.cpp" line="214"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation>The interval must be a whole number of seconds from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="199"/>
+        <location filename="../settings/setting_dialog.cpp" line="217"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation>The stamp size must be auto or a whole number of pixels from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="201"/>
+        <location filename="../settings/setting_dialog.cpp" line="219"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation>The number of archive images must be a whole number from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="204"/>
+        <location filename="../settings/setting_dialog.cpp" line="222"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation>The age of archive images must be a whole number of days from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="214"/>
+        <location filename="../settings/setting_dialog.cpp" line="232"/>
         <source>%1, „%2“ jím není.</source>
         <translation>%1; “%2” is not one.</translation>
     </message>

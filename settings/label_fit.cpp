@@ -33,6 +33,12 @@ void FitLabelTexts(QWidget* form) {
     for (QLabel* label : form->findChildren<QLabel*>()) SetFittedText(label, label->text());
 }
 
+void SetElidedPath(QLabel* label, const QString& path) {
+    label->ensurePolished();
+    label->setText(QFontMetrics(label->font()).elidedText(path, Qt::ElideMiddle, label->width()));
+    label->setToolTip(path);
+}
+
 void SetGrowingText(QLabel* label, const QString& text, int minWidth) {
     label->resize(qMax(minWidth, TextWidth(label->font(), text)), label->height());
     label->setText(text);

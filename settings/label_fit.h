@@ -22,6 +22,10 @@ void SetFittedText(QLabel* label, const QString& text);
 // Fits the text every label of the form holds now; run after the form's texts were set.
 void FitLabelTexts(QWidget* form);
 
+// A folder path: one too wide for the label keeps both its ends, with "…" in the middle (the
+// folder's own name stays in sight); the whole path is the label's tooltip.
+void SetElidedPath(QLabel* label, const QString& path);
+
 // A label that sizes itself to its text: it grows to the text's width, never narrower than
 // minWidth, keeping its left edge.
 void SetGrowingText(QLabel* label, const QString& text, int minWidth);

@@ -27,17 +27,33 @@
 
 namespace {
 
-void SetLines(QListWidget* list, const QStringList& lines) {
+constexpr int kSummaryRole = Qt::UserRole + 1;
+
+// Each line is shown after its summary when it has one (a format line's size and rate come
+// first, where the list's width does not cut them off), and whole as its tooltip.
+void SetLines(QListWidget* list, const QStringList& lines, const QStringList& summaries = {}) {
     list->clear();
-    for (const QString& line : lines) {
-        auto* item = new QListWidgetItem(line, list);
-        item->setSizeHint(QSize(0, 13));
+    QStringList shown;
+    int width = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString summary = summaries.value(i);
+        shown << (summary.isEmpty() ? lines[i] : summary + QStringLiteral("  |  ") + lines[i]);
+        width = std::max(width, list->fontMetrics().horizontalAdvance(shown.back()));
+    }
+    // The lines share one size (uniform item sizes), as wide as the widest: the horizontal
+    // scroll bar reaches the end of every line.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        auto* item = new QListWidgetItem(shown[i], list);
+        item->setData(Qt::UserRole, lines[i]);
+        item->setData(kSummaryRole, summaries.value(i));
+        item->setToolTip(lines[i]);
+        item->setSizeHint(QSize(width + 8, 13));
     }
 }
 
-QStringList Lines(const QListWidget* list) {
+QStringList Lines(const QListWidget* list, int role = Qt::UserRole) {
     QStringList lines;
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->data(role).toString();
     return lines;
 }
 
@@ -166,14 +182,15 @@ void TfrmSet::ListStoredCameraFormats() {
     const int camera = VideoCapFilters->SelectedLine();
     if (!devices_ || camera < 0) return;
     QStringList lines;
+    QStringList summaries;
     try {
-        ListDeviceFormats(*devices_, camera, lines);
+        ListDeviceFormats(*devices_, camera, lines, &summaries);
     } catch (const ZornikError&) {
         // A camera unplugged since it was listed, or one without formats: nothing to show,
         // and nobody asked for the listing, so nothing to report either.
         lines.clear();
     }
-    SetLines(VideoFormats, lines);
+    SetLines(VideoFormats, lines, summaries);
 }
 
 void TfrmSet::VideoCapFiltersClick() {
@@ -183,13 +200,14 @@ void TfrmSet::VideoCapFiltersClick() {
     if (camera < 0) return;
     // The lines as the listing leaves them, also when it fails part-way.
     QStringList lines = Lines(VideoFormats);
+    QStringList summaries = Lines(VideoFormats, kSummaryRole);
     try {
-        ListDeviceFormats(*devices_, camera, lines);
+        ListDeviceFormats(*devices_, camera, lines, &summaries);
     } catch (...) {
-        SetLines(VideoFormats, lines);
+        SetLines(VideoFormats, lines, summaries);
         throw;
     }
-    SetLines(VideoFormats, lines);
+    SetLines(VideoFormats, lines, summaries);
 }
 
 void TfrmSet::Button3Click() {

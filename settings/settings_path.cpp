@@ -16,12 +16,29 @@ QString ExecutableDir() {
 QString SettingsFile(const QString& explicitFile, const QString& programDir,
                      const QString& configHome) {
     if (!explicitFile.isEmpty()) return QFileInfo(explicitFile).absoluteFilePath();
+    const QString own = configHome + QStringLiteral("/zornik/setting.ini");
+    if (InstalledProgramDir(programDir)) return own;
     const QString beside = programDir + QStringLiteral("/Setting.ini");
     const QString existing = FindFileIgnoringCase(beside);
     if (!existing.isEmpty()) return existing;
     // access() asks the kernel, so a read-only mount refuses as well as the permission bits.
     if (access(QFile::encodeName(programDir).constData(), W_OK) == 0) return beside;
-    return configHome + QStringLiteral("/zornik/setting.ini");
+    return own;
+}
+
+bool InstalledProgramDir(const QString& programDir) {
+    static const QStringList systemDirs{
+        QStringLiteral("/usr/bin"),       QStringLiteral("/usr/sbin"),
+        QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/local/sbin"),
+        QStringLiteral("/bin"),           QStringLiteral("/sbin"),
+        QStringLiteral("/usr/games"),     QStringLiteral("/usr/local/games"),
+        QStringLiteral("/usr/libexec")};
+    const QString dir = QDir::cleanPath(programDir);
+    if (systemDirs.contains(dir)) return true;
+    const QFileInfo info(dir);
+    return info.fileName() == QStringLiteral("bin") &&
+           QFileInfo::exists(dir + QStringLiteral("/../share/applications/") +
+                             QStringLiteral(ZORNIK_APP_ID) + QStringLiteral(".desktop"));
 }
 
 QString SettingsFile(const QString& explicitFile) {

@@ -44,10 +44,10 @@ const std::vector<std::uint8_t>& JpegEncoder::Data() {
 void JpegEncoder::SaveToFile(const QString& name) {
     const std::vector<std::uint8_t>& bytes = Data();  // complete before the file is touched
     ReplacingFile file(FilePath(name), ReplacingFile::Links::FollowOwn);
-    if (!file.Open()) throw EFCreateError(name, file.error());
+    if (!file.Open()) throw EFCreateError(FilePath(name), file.error());
     if (!file.Write(bytes.data(), bytes.size()) || !file.Close())
         throw EInOutError::FromErrno(file.error());
-    if (!file.Commit()) throw EFCreateError(name, file.error());
+    if (!file.Commit()) throw EFCreateError(FilePath(name), file.error());
 }
 
 QString JpegEncoder::SaveToNewFile(const std::function<QString(int)>& nameFor) {
@@ -55,7 +55,7 @@ QString JpegEncoder::SaveToNewFile(const std::function<QString(int)>& nameFor) {
     const QString first = nameFor(1);
     // The temporary file goes beside the new name, whatever a link of that name points to.
     ReplacingFile file(FilePath(first), ReplacingFile::Links::Replace);
-    if (!file.Open()) throw EFCreateError(first, file.error());
+    if (!file.Open()) throw EFCreateError(FilePath(first), file.error());
     if (!file.Write(bytes.data(), bytes.size()) || !file.Close())
         throw EInOutError::FromErrno(file.error());
     // The bytes are written once; only the name is tried until one is free (a link or
@@ -63,9 +63,9 @@ QString JpegEncoder::SaveToNewFile(const std::function<QString(int)>& nameFor) {
     for (int n = 1; n <= kMaxNameTries; ++n) {
         const QString name = n == 1 ? first : nameFor(n);
         if (file.CommitNew(FilePath(name))) return name;
-        if (file.error() != EEXIST) throw EFCreateError(name, file.error());
+        if (file.error() != EEXIST) throw EFCreateError(FilePath(name), file.error());
     }
-    throw EFCreateError(nameFor(kMaxNameTries));
+    throw EFCreateError(FilePath(nameFor(kMaxNameTries)));
 }
 
 void BmpToJpeg(const Bitmap& bmp, std::uint8_t quality, JpegEncoder& encoder) {

@@ -165,10 +165,10 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
     Failures failures;
     bool describe = false;
     InfoImage image;
+    QString stamp;
     {
         JpegEncoder encoder;
-        const QString stamp = FormatStampTime(host.Now(), locale);
-        host.SetInfoLabel(stamp);
+        stamp = FormatStampTime(host.Now(), locale);
 
         // Under the lock the new frame and the picture's old one trade places, and the old
         // frame's memory takes the encoder's copy. The copy's memory returns for the next
@@ -196,7 +196,10 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         // A frame that no file took is no saved frame: the next snapshot tries it again.
         if (describe || encoder.Picture().empty()) picture.saved = frame;
     }
+    // The label tells the time of the last picture saved: a snapshot that saved nothing (a
+    // folder that refuses it) leaves the time of the one before.
     if (describe) {
+        host.SetInfoLabel(stamp);
         host.SetPathLabel(rs.Folder);
         failures.Run([&] { host.ZapisInfo(InfoFolderText(rs.Folder), image); });
     }

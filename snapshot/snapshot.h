@@ -63,12 +63,13 @@ QString NoPictureText();
 // Each image is saved or reported on its own: a single image that can't be written (a link
 // into a missing folder or a full disk) does not cost the archive image, nor the other way
 // round. A file that failed to be written stays as it was. Failures (EFCreateError "Cannot
-// create file %s" with the name as formed, an EInOutError of a failing write, the info
-// writer's errors) are raised once the snapshot is done: the one failure as it was, several
-// as one ZornikError with a line each; a second failure of the same kind and system error as
-// an earlier one (both images in a missing folder) is one cause, reported once. The path label and
-// the info writer follow when at least one image was saved, or no save was asked for (the info
-// writer then raises "Cannot open file
-// "). EJPEG ends the snapshot before any file is touched. An archive image is never replaced:
-// when its name is taken, "-2", "-3", ... follow the time.
+// create file %s: <system reason>" with the name as a path, an EInOutError of a failing
+// write, the info writer's errors) are raised once the snapshot is done: the one failure as it
+// was, several as one ZornikError with a line each; a second failure of the same kind and
+// system error as an earlier one (both images in a missing folder) is one cause, reported
+// once. lInfo (the stamp's time), the path label and the info writer follow only when at least
+// one image was saved, or no save was asked for (the info writer then raises "Cannot open file
+// "): a snapshot that saved nothing leaves lInfo as it was. EJPEG ends the snapshot before any file
+// is touched. An archive image is never replaced: when its name is taken, "-2", "-3", ... follow
+// the time.
 void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host, const QLocale& locale);

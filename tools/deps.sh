@@ -6,7 +6,7 @@ ZORNIK_RUN_PACKAGES=(
     qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
-    libjpeg62-turbo-dev fonts-dejavu-core
+    libjpeg62-turbo-dev fonts-dejavu-core libqt6svg6
     libsoup-3.0-dev glib-networking libcrypt-dev
 )
 ZORNIK_TEST_PACKAGES=(
@@ -15,7 +15,7 @@ ZORNIK_TEST_PACKAGES=(
     clang libclang-rt-14-dev clang-format
     libjpeg-turbo-progs desktop-file-utils appstream systemd dpkg-dev file
     xvfb xauth openbox xdotool x11-utils libglib2.0-bin groff-base man-db
-    libfaketime
+    libfaketime lintian
     curl wrk chromium openssl
 )
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QThread>
 
 #include "tests/app/form_fixture.h"
 #include "tests/common/modal_driver.h"
@@ -106,6 +107,22 @@ TEST_F(CameraForm, AFailedFirstSnapshotKeepsTheTimedSnapshots) {
 
     ASSERT_TRUE(QDir().mkpath(SnapshotDir()));
     EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(SnapshotDir() + "/obrazek.jpg"); }));
+}
+
+// A snapshot that saves nothing leaves "Aktuální snímek" at the last one saved, and its message
+// names the path and the system's reason.
+TEST_F(CameraForm, AFailedSnapshotKeepsTheTimeOfTheLastSavedOne) {
+    WriteStandardSettings(60);
+    Create();
+    const QString saved = Text("lInfo");
+    ASSERT_TRUE(kStampText.match(saved).hasMatch()) << saved.toStdString();
+    ASSERT_TRUE(QDir(SnapshotDir()).removeRecursively());
+    QThread::msleep(1100);  // a later second, and a new frame from the camera
+    Control<QPushButton>("SnapShot")->click();
+    ASSERT_EQ(messages_.size(), 1) << messages_.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(messages_.front(), QStringLiteral("Cannot create file ") + SnapshotDir() +
+                                     QStringLiteral("/obrazek.jpg: No such file or directory"));
+    EXPECT_EQ(Text("lInfo"), saved);
 }
 
 TEST_F(CameraForm, CountdownGoesBelowZeroWithTheCameraOff) {

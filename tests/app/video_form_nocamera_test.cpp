@@ -116,6 +116,26 @@ TEST_F(NoCameraForm, LabelTextsAreNeverCut) {
     }
 }
 
+// A folder path too long for its label keeps both ends, "…" in the middle, and the whole path
+// as the tooltip; a short one is shown whole.
+TEST_F(NoCameraForm, ALongFolderPathKeepsBothEnds) {
+    const QString folder = SnapshotDir() + QStringLiteral("/") + QString(60, u'x') +
+                           QStringLiteral("/posledni-slozka");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + folder,
+                   QStringLiteral("Interval=30")});
+    TVideoForm& form = Create();
+    auto* label = Control<QLabel>("lPath");
+    EXPECT_TRUE(label->text().startsWith(folder.left(5))) << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("/posledni-slozka")));
+    EXPECT_TRUE(label->text().contains(QChar(0x2026)));
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+    EXPECT_EQ(label->toolTip(), folder);
+    form.SetPathLabel(QStringLiteral("/tmp"));
+    EXPECT_EQ(label->text(), QStringLiteral("/tmp"));
+    EXPECT_EQ(label->toolTip(), QStringLiteral("/tmp"));
+}
+
 // Enter (either key) on a focused button clicks it, as Space does; Shift+F10 opens the context
 // menu as the Menu key does; the preview, which takes the focus first, shows it.
 TEST_F(NoCameraForm, KeyboardReachesEveryControl) {

@@ -33,6 +33,18 @@ TEST_F(FormatListTest, ListsEachCamerasFormatsInItsOrderReplacingOldLines) {
               }));
 }
 
+// The summaries tell the lines apart by what the stream gets: size, rate, subtype.
+TEST_F(FormatListTest, SummariesGiveSizeRateAndSubtype) {
+    DeviceList list;
+    QStringList lines;
+    QStringList summaries{QStringLiteral("old")};
+    ListDeviceFormats(list, IndexOf(list, kCamera1), lines, &summaries);
+    EXPECT_EQ(summaries, QStringList({"640 x 480, 30 fps, YUY2", "320 x 240, 30 fps, YUY2",
+                                      "1280 x 720, 30 fps, MJPG"}));
+    ListDeviceFormats(list, IndexOf(list, kCamera3), lines, &summaries);
+    EXPECT_EQ(summaries, QStringList({"1920 x 1080, 30 fps, MJPG", "1280 x 960, 30 fps, YUY2"}));
+}
+
 TEST_F(FormatListTest, IndexOutsideTheListRaisesAndKeepsTheLines) {
     DeviceList list;
     QStringList lines{QStringLiteral("kept")};
@@ -85,6 +97,28 @@ TEST_F(FormatLineTest, NamesFormatsAsDirectShowDoes) {
         GstCapsPtr caps = GstCapsPtr::adopt(gst_caps_from_string(c.caps));
         ASSERT_TRUE(caps) << c.caps;
         EXPECT_EQ(FormatLine(gst_caps_get_structure(caps.get(), 0)).toStdString(), c.line);
+    }
+}
+
+TEST_F(FormatLineTest, SummaryShowsWhatTheStreamGets) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"video/x-raw, format=NV21, width=160, height=120, framerate=15/2",
+         "160 x 120, 7.5 fps, NV21"},
+        {"video/x-raw, format=GRAY8, width=160, height=120, framerate=30000/1001",
+         "160 x 120, 29.97 fps, GRAY8"},
+        {"video/x-raw, format=UYVY, width=320, height=240", "320 x 240, UYVY"},
+        // Ranges as the stream settles them: the largest size not above 1920 x 1080, the rate
+        // nearest 30.
+        {"image/jpeg, width=[160, 2592], height=[120, 1944], framerate=[1/1, 60/1]",
+         "1920 x 1080, 30 fps, MJPG"},
+        {"image/jpeg", ""},
+        {"audio/x-raw, format=S16LE, rate=44100, channels=2", ""},
+    };
+    for (const auto& [text, summary] : cases) {
+        SCOPED_TRACE(text);
+        GstCapsPtr caps = GstCapsPtr::adopt(gst_caps_from_string(text));
+        ASSERT_TRUE(caps);
+        EXPECT_EQ(FormatSummary(gst_caps_get_structure(caps.get(), 0)).toStdString(), summary);
     }
 }
 

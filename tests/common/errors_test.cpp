@@ -49,7 +49,7 @@ TEST(Errors, ErrnoMapsToTheCodesUsersKnow) {
 }
 
 // A full disk, no inodes or no descriptors: the defined text, then the system's own reason.
-// Other failures keep the defined text alone.
+// Other I/O failures keep the defined text alone.
 TEST(Errors, ResourceFailuresGiveTheSystemsReason) {
     for (const int err : {ENOSPC, EDQUOT, EMFILE, ENFILE}) {
         const QString reason = QString::fromLocal8Bit(std::strerror(err));
@@ -58,8 +58,11 @@ TEST(Errors, ResourceFailuresGiveTheSystemsReason) {
         const EInOutError io = EInOutError::FromErrno(err);
         EXPECT_EQ(io.message(), EInOutError(io.code()).message() + ": " + reason);
     }
-    EXPECT_EQ(EFCreateError("/s/obrazek.jpg", EACCES).message(),
-              "Cannot create file /s/obrazek.jpg");
+    // A file that cannot be created always says why.
+    EXPECT_EQ(
+        EFCreateError("/s/obrazek.jpg", EACCES).message(),
+        "Cannot create file /s/obrazek.jpg: " + QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_EQ(EFCreateError("/s/obrazek.jpg", 0).message(), "Cannot create file /s/obrazek.jpg");
     EXPECT_EQ(EInOutError::FromErrno(ENOENT).message(), "Invalid filename");
     EXPECT_EQ(EInOutError::FromErrno(ENOSPC).code(), 112);
 }

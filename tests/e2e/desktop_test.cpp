@@ -32,6 +32,12 @@ TEST_P(Desktop, TitlesAndKeysUnderAnyWindowManager) {
     const QString window = MainWindow();
     ASSERT_FALSE(window.isEmpty()) << run.Errors().toStdString();
     EXPECT_EQ(Title(x, window), QStringLiteral("Zornik"));
+    // The window carries the desktop entry's icon, and its class is the entry's StartupWMClass,
+    // by which an X desktop finds the entry (Wayland gets the entry's id from Qt).
+    EXPECT_TRUE(x.Property(window, "WM_CLASS").contains("\"zornik\", \"Zornik\""))
+        << x.Property(window, "WM_CLASS").toStdString();
+    EXPECT_TRUE(x.Property(window, "_NET_WM_ICON").contains("Icon ("))
+        << x.Property(window, "_NET_WM_ICON").left(200).toStdString();
     const QString image = folder + QStringLiteral("/obrazek.jpg");
     ASSERT_TRUE(XDisplay::WaitFor([&] { return FileId(image) != 0; }));
     const ino_t first = FileId(image);

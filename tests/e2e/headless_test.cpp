@@ -82,6 +82,8 @@ TEST(CommandLine, HelpVersionAndWrongArguments) {
         {{QStringLiteral("--help")}, 0, "--headless", ""},
         {{QStringLiteral("-h")}, 0, "--settings <FILE>", ""},
         {{QStringLiteral("--bogus")}, 2, "", "Unknown option 'bogus'."},
+        // Qt's options are not taken, so there is no fuller help than --help.
+        {{QStringLiteral("--help-all")}, 2, "", "Unknown option 'help-all'."},
         {{QStringLiteral("extra")}, 2, "", "Usage: zornik"},
         {{QStringLiteral("--settings")}, 2, "", "Usage: zornik"},
     };

@@ -100,3 +100,42 @@ TEST(SettingsFile, UnusableValuesTakeTheirDefaultsAndTheProgramSaves) {
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("ob.jpg"), QStringLiteral("ob-*")}),
               QStringList());
 }
+
+// A file named with --settings that is not there (a service instance whose NAME.ini was never
+// written, or a slip of the name): said once, in the user's language, then the defaults run
+// and the file is created at the first write. A file that is there under another letter case
+// is the file, and nothing is said.
+TEST(SettingsFile, ANamedFileThatIsMissingIsSaidOnceAndCreated) {
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Czech");
+        ProgramRun run;
+        const QString file = run.Root() + QStringLiteral("/kamera1.ini");
+        QProcessEnvironment env;
+        if (english) env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        run.StartWithoutDisplay(run.ExePath(), {Headless, QStringLiteral("--settings"), file}, env);
+        ASSERT_TRUE(run.WaitFor([&] { return QFileInfo(run.Root() + "/obrazek.jpg").size() > 0; }))
+            << run.Errors().toStdString();
+        EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+        const QString said =
+            english ? QStringLiteral(
+                          "The settings file %1 does not exist: the defaults apply and "
+                          "the file is created at the first save.")
+                          .arg(file)
+                    : QStringLiteral(
+                          "Soubor nastavení %1 neexistuje: platí výchozí nastavení a "
+                          "soubor vznikne při prvním uložení.")
+                          .arg(file);
+        EXPECT_EQ(run.Errors().count(said), 1) << run.Errors().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(file));
+    }
+    ProgramRun run;
+    const QString file = run.Root() + QStringLiteral("/kamera1.ini");
+    QFile existing(run.Root() + QStringLiteral("/Kamera1.INI"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    run.StartWithoutDisplay(run.ExePath(), {Headless, QStringLiteral("--settings"), file});
+    ASSERT_TRUE(run.WaitFor([&] { return QFileInfo(run.Root() + "/obrazek.jpg").size() > 0; }))
+        << run.Errors().toStdString();
+    EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+    EXPECT_FALSE(run.Errors().contains(QStringLiteral("neexistuje"))) << run.Errors().toStdString();
+}

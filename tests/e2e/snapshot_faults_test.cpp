@@ -194,7 +194,9 @@ TEST(SnapshotFaults, ASingleImageThatCannotBeWrittenLeavesTheArchiveImage) {
         FolderRun r;
         const QString single = r.File("obrazek.jpg");
         QString target = r.run.Root() + "/odpojeny/kamera.jpg";
-        QString message = "Zornik: Cannot create file " + r.folder + "\\obrazek.jpg\n";
+        // The path as the system knows it, then the system's reason.
+        QString message = "Zornik: Cannot create file " + r.folder + "/obrazek.jpg: " +
+                          (fault == Fault::MissingDisk ? "No such file or directory\n" : "");
         std::optional<SmallFileSystem> disk;
         if (fault == Fault::FullDisk) {
             disk.emplace("size=8k");

@@ -17,7 +17,7 @@ info=$(dpkg-deb -I "$deb")
 depends=$(dpkg-deb -f "$deb" Depends)
 for wanted in libqt6widgets6 libqt6gui6 libqt6core6 libgstreamer1.0-0 libgstreamer-plugins-base1.0-0 \
     libjpeg62-turbo gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core \
-    qt6-translations-l10n; do
+    qt6-translations-l10n libqt6svg6; do
     expect_contains Depends "$depends" "$wanted"
 done
 expect_contains "package info" "$info" "Package: zornik"
@@ -27,9 +27,35 @@ contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/zornik ./usr/share/applications/$id.desktop \
     ./usr/share/icons/hicolor/scalable/apps/$id.svg ./usr/share/metainfo/$id.metainfo.xml \
     ./usr/share/man/man1/zornik.1.gz ./usr/lib/systemd/user/zornik.service \
-    ./usr/lib/systemd/user/zornik@.service ./usr/share/doc/zornik/copyright; do
+    ./usr/lib/systemd/user/zornik@.service ./usr/share/doc/zornik/copyright \
+    ./usr/share/doc/zornik/changelog.gz; do
     expect_contains contents "$contents" " $path"
 done
+
+# Debian's own checker finds no error.
+lintian --fail-on error "$deb" >"$SCRATCH/lintian.log" 2>&1 || {
+    cat "$SCRATCH/lintian.log" >&2
+    fail "lintian reports errors"
+}
+
+# Removal takes the settings file that earlier versions left in /usr/bin, and nothing else:
+# the package's own script, pointed at a folder of the test's.
+dpkg-deb -e "$deb" "$SCRATCH/control"
+[ -x "$SCRATCH/control/postrm" ] || fail "the package has no executable postrm"
+mkdir -p "$SCRATCH/bin"
+sed "s|/usr/bin/|$SCRATCH/bin/|g" "$SCRATCH/control/postrm" >"$SCRATCH/postrm"
+put() { rm -f "$SCRATCH/bin/"*; echo x >"$SCRATCH/bin/setting.ini.bak"; echo x >"$SCRATCH/kept.ini"; }
+left() { ls "$SCRATCH/bin" | tr '\n' ' '; }
+put && echo x >"$SCRATCH/bin/Setting.ini" && sh "$SCRATCH/postrm" upgrade
+[ "$(left)" = "Setting.ini setting.ini.bak " ] || fail "postrm upgrade left: $(left)"
+for arg in remove purge; do
+    put && echo x >"$SCRATCH/bin/Setting.ini" && sh "$SCRATCH/postrm" $arg
+    [ "$(left)" = "setting.ini.bak " ] || fail "postrm $arg left: $(left)"
+done
+# A link of that name is not what an earlier version wrote: it stays, and what it points to.
+put && ln -s "$SCRATCH/kept.ini" "$SCRATCH/bin/Setting.ini" && sh "$SCRATCH/postrm" remove
+[ "$(left)" = "Setting.ini setting.ini.bak " ] && [ -f "$SCRATCH/kept.ini" ] ||
+    fail "postrm removed a link: $(left)"
 
 # Every dependency is a package this system's archive knows (nothing is installed).
 apt-get install --simulate --no-install-recommends "$deb" >"$SCRATCH/apt.log" 2>&1 || {

@@ -14,8 +14,9 @@ desktop=$prefix/share/applications/$id.desktop
 icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 man=$prefix/share/man/man1/zornik.1.gz
+doc=$prefix/share/doc/zornik
 units=$prefix/lib/systemd/user
-for f in "$exe" "$desktop" "$icon" "$metainfo" "$man" "$units/zornik.service" "$units/zornik@.service"; do
+for f in "$exe" "$desktop" "$icon" "$metainfo" "$man" "$doc/copyright" "$doc/changelog.gz" "$units/zornik.service" "$units/zornik@.service"; do
     expect_file "$f"
 done
 [ -x "$exe" ] || fail "$exe is not executable"
@@ -24,7 +25,7 @@ done
 expect_silent desktop-file-validate "$desktop"
 entry=$(cat "$desktop")
 for line in "Name=Zornik" "Name[cs]=" "GenericName=" "Comment=" "Icon=$id" "Exec=zornik" \
-    "Categories=AudioVideo;Video;Recorder;"; do
+    "Categories=AudioVideo;Video;Recorder;" "StartupWMClass=Zornik"; do
     expect_contains "$desktop" "$entry" "$line"
 done
 
@@ -39,7 +40,8 @@ expect_contains "$metainfo" "$meta" "<launchable type=\"desktop-id\">$id.desktop
 expect_contains "$metainfo" "$meta" "<screenshot type=\"default\">"
 expect_contains "$metainfo" "$meta" "<release version=\"$version\""
 expect_contains "$metainfo" "$meta" "<project_license>MIT</project_license>"
-expect_contains copyright "$(cat "$prefix/share/doc/zornik/copyright")" "License: MIT"
+expect_contains copyright "$(cat "$doc/copyright")" "License: MIT"
+expect_contains changelog "$(zcat "$doc/changelog.gz")" "zornik ($version)"
 
 # Man page: compressed alone (no plain copy), reproducibly (gzip -n: no name, no time), and
 # groff reads it without a warning
@@ -68,4 +70,20 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$SCRATCH/home" 
 [ "$out" = "zornik $version"$'\n'"License: MIT" ] || fail "--version printed '$out'"
 [ ! -e "$SCRATCH/home" ] || fail "--version wrote into HOME"
 [ "$(ls "$prefix/bin")" = zornik ] || fail "--version wrote beside the program"
+
+# The installed program, run (as root, here) with no settings file yet: where it can write
+# beside itself, it still keeps its settings in the user's configuration folder.
+mkdir "$SCRATCH/work"
+(cd "$SCRATCH/work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME \
+    HOME="$SCRATCH/home" ZORNIK_TEST_CAMERA=1 "$exe" --headless 2>"$SCRATCH/run.log") &
+pid=$!
+for _ in $(seq 600); do
+    [ -s "$SCRATCH/work/obrazek.jpg" ] && break
+    sleep 0.1
+done
+kill -TERM "$pid"
+wait "$pid" || fail "the installed program ended with status $?: $(cat "$SCRATCH/run.log")"
+expect_file "$SCRATCH/work/obrazek.jpg"
+expect_contains settings "$(cat "$SCRATCH/home/.config/zornik/setting.ini")" "windows_top="
+[ "$(ls -A "$prefix/bin")" = zornik ] || fail "the installed program wrote beside itself: $(ls -A "$prefix/bin")"
 echo "install tree and its files validate"

@@ -16,6 +16,8 @@
 
 #include <unistd.h>
 
+#include <QScrollBar>
+
 #include "tests/settings/dialog_fixture.h"
 #include "tests/common/modal_driver.h"
 
@@ -320,7 +322,16 @@ TEST_F(CameraDialogTest, FormatsFollowTheCameraClickedOrChosenByKeyboard) {
     EXPECT_EQ(errors, QStringList());
     ASSERT_EQ(dialog->VideoFormats->count(), 3)
         << Lines(dialog->VideoFormats).join('\n').toStdString();
-    EXPECT_TRUE(dialog->VideoFormats->item(0)->text().contains("640X480"));
+    // Size and rate come first, where the list's width shows them; the whole line is the
+    // tooltip, and the scroll bar reaches its end.
+    const QListWidgetItem* first = dialog->VideoFormats->item(0);
+    EXPECT_TRUE(first->text().startsWith("640 x 480, 30 fps, YUY2  |  "))
+        << first->text().toStdString();
+    EXPECT_TRUE(dialog->VideoFormats->item(1)->text().startsWith("320 x 240, "));
+    EXPECT_EQ(first->toolTip(),
+              "Major Type: Video - Sub Type: YUY2 Format: VideoInfo YUY2 640X480, 16 bits");
+    EXPECT_TRUE(dialog->VideoFormats->horizontalScrollBar()->isVisible());
+    EXPECT_GT(dialog->VideoFormats->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(Selected(dialog->VideoFormats), -1);
     ClickLine(dialog->VideoFormats, 2);
     dialog->Uloz();

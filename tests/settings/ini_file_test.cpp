@@ -429,6 +429,26 @@ TEST(SettingsPath, TheNamedFileThenBesideTheProgramThenTheConfigFolder) {
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     EXPECT_EQ(SettingsFile({}, program, config), existing.fileName());
 
+    // Installed: a system folder, or a prefix's bin with the desktop entry beside it, never
+    // keeps the file beside the program, writable or not, one there or not.
+    const QString bin = dir.filePath(QStringLiteral("prefix/bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QFile(bin + QStringLiteral("/Setting.ini")).open(QIODevice::WriteOnly));
+    EXPECT_EQ(SettingsFile({}, bin, config), bin + QStringLiteral("/Setting.ini"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("prefix/share/applications"))));
+    ASSERT_TRUE(
+        QFile(dir.filePath(QStringLiteral("prefix/share/applications/cz.zornik.Zornik.desktop")))
+            .open(QIODevice::WriteOnly));
+    for (const QString& installed : {bin, bin + QStringLiteral("/"), QStringLiteral("/usr/bin"),
+                                     QStringLiteral("/usr/local/bin"), QStringLiteral("/bin")}) {
+        EXPECT_TRUE(InstalledProgramDir(installed)) << installed.toStdString();
+        EXPECT_EQ(SettingsFile({}, installed, config),
+                  config + QStringLiteral("/zornik/setting.ini"));
+    }
+    EXPECT_FALSE(InstalledProgramDir(program));
+    EXPECT_EQ(SettingsFile(QStringLiteral("/x/cam1.ini"), bin, config),
+              QStringLiteral("/x/cam1.ini"));
+
     // The program's own: beside the test executable, whose folder the tests can write.
     EXPECT_TRUE(QFileInfo(ExecutableDir() + QStringLiteral("/settings_tests")).isExecutable())
         << ExecutableDir().toStdString();

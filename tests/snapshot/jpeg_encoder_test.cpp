@@ -1,5 +1,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <jerror.h>
@@ -93,13 +94,13 @@ TEST_F(JpegEncoderTest, FailedSaveKeepsThePreviousFileAndLeavesNoTemporaryFile) 
     encoder.SaveToFile(path("obrazek.jpg"));
     const QByteArray before = ReadAll(path("obrazek.jpg"));
 
-    // A missing folder: the message carries the name as formed.
-    const QString missing = dir.path() + "\\chybi\\obrazek.jpg";
+    // A missing folder: the message carries the name as a path and the system's reason.
     try {
-        encoder.SaveToFile(missing);
+        encoder.SaveToFile(dir.path() + "\\chybi\\obrazek.jpg");
         FAIL() << "no error";
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.message(), "Cannot create file " + missing);
+        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + "/chybi/obrazek.jpg: " +
+                                   QString::fromLocal8Bit(std::strerror(ENOENT)));
     }
 
     // A directory in the way of the name.

@@ -1,6 +1,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -9,12 +10,15 @@
 #include "snapshot/snapshot.h"
 #include "snapshot/stamp.h"
 #include "tests/common/resource_limits.h"
+#include "tests/common/sanitizer_build.h"
 #include "tests/snapshot/test_pictures.h"
 #include "tests/snapshot/test_window.h"
 
 namespace {
 
 const QDateTime kStampTime(QDate(2008, 3, 14), QTime(17, 59, 34));
+
+QString reason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
 class SnapshotTest : public ::testing::Test {
   protected:
@@ -300,18 +304,23 @@ TEST_F(SnapshotTest, EachImageIsSavedOrReportedOnItsOwn) {
     const QByteArray info = ReadAll(file("zornik.xml"));
 
     // A missing folder: both fail for one cause, reported once, and nothing is described.
+    // The message names the path as the system knows it and gives the system's reason; the
+    // time of the last saved snapshot stays on show.
     w.rs.Folder = dir.path() + "\\chybi";
     w.pathLabel = "old";
+    w.infoLabel = "last saved";
     w.rs.SecondsLeft = 1;
     w.frame = PatternBitmap(160, 120, 5);
     try {
         snap();
         FAIL() << "no error";
     } catch (const ZornikError& e) {
-        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + "\\chybi\\obrazek.jpg");
+        EXPECT_EQ(e.message(),
+                  "Cannot create file " + dir.path() + "/chybi/obrazek.jpg: " + reason(ENOENT));
     }
     EXPECT_EQ(w.rs.SecondsLeft, 15);
     EXPECT_EQ(w.pathLabel, "old");
+    EXPECT_EQ(w.infoLabel, "last saved");
     EXPECT_EQ(w.infoCalls, 1);
     EXPECT_EQ(picture.bitmap.pixels, stamped(w.frame).pixels);
     EXPECT_EQ(ReadAll(file("obrazek.jpg")), before);
@@ -319,7 +328,7 @@ TEST_F(SnapshotTest, EachImageIsSavedOrReportedOnItsOwn) {
     // No file took that frame: the next snapshot tries it again, and fails as before.
     w.sameFrame = true;
     EXPECT_THROW(snap(), EFCreateError);
-    EXPECT_EQ(w.infoLabel, "14.3.2008 17:59:34");
+    EXPECT_EQ(w.infoLabel, "last saved");
     w.sameFrame = false;
 
     // The archive name is too long for the file system while the single image's fits: the
@@ -345,8 +354,10 @@ TEST_F(SnapshotTest, EachImageIsSavedOrReportedOnItsOwn) {
         snap();
         FAIL() << "no error";
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + "\\obrazek.jpg");
+        EXPECT_EQ(e.message(),
+                  "Cannot create file " + dir.path() + "/obrazek.jpg: " + reason(ENOENT));
     }
+    EXPECT_EQ(w.infoLabel, "14.3.2008 17:59:36");
     EXPECT_EQ(ReadAll(file("obrazek-20080314175936.jpg")),
               CjpegOf(stamped(w.frame, "14.3.2008 17:59:36"), dir.path()));
     EXPECT_EQ(w.infoImagePath, dir.path() + "\\obrazek-20080314175936.jpg");
@@ -363,9 +374,9 @@ TEST_F(SnapshotTest, EachImageIsSavedOrReportedOnItsOwn) {
         snap();
         FAIL() << "no error";
     } catch (const ZornikError& e) {
-        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + '\\' + longName +
-                                   ".jpg\nCannot create file " + dir.path() + '\\' + longName +
-                                   "-20080314175936.jpg");
+        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + '/' + longName + ".jpg: " +
+                                   reason(ENOENT) + "\nCannot create file " + dir.path() + '/' +
+                                   longName + "-20080314175936.jpg: " + reason(ENAMETOOLONG));
     }
     EXPECT_EQ(w.infoCalls, 3);
     EXPECT_EQ(FolderEntries(dir.path()), files);
@@ -397,7 +408,7 @@ TEST_F(SnapshotTest, ResourceFailuresGiveTheSystemsReason) {
             FAIL() << "no error";
         } catch (const ZornikError& e) {
             EXPECT_EQ(e.message(),
-                      inodes ? "Cannot create file " + dir.path() + "\\obrazek.jpg: " + noSpace
+                      inodes ? "Cannot create file " + dir.path() + "/obrazek.jpg: " + noSpace
                              : "I/O error 112: " + noSpace);
         }
         EXPECT_EQ(ArchiveCount(), archived + 1);
@@ -406,6 +417,11 @@ TEST_F(SnapshotTest, ResourceFailuresGiveTheSystemsReason) {
 }
 
 TEST_F(SnapshotTest, NoDescriptorsLeftGiveTheSystemsReason) {
+    if (kAddressSanitized) {
+        // UBSan's vptr check opens a pipe to read an object it has not seen yet; with no
+        // descriptor left it reports a fault that is not there.
+        GTEST_SKIP() << "the sanitizer runtime needs a free descriptor itself";
+    }
     w.rs.Archive = true;
     const QString reason = QString::fromLocal8Bit(std::strerror(EMFILE));
     try {
@@ -414,7 +430,7 @@ TEST_F(SnapshotTest, NoDescriptorsLeftGiveTheSystemsReason) {
         FAIL() << "no error";
     } catch (const ZornikError& e) {
         // The archive image fails for the same cause: one message.
-        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + "\\obrazek.jpg: " + reason);
+        EXPECT_EQ(e.message(), "Cannot create file " + dir.path() + "/obrazek.jpg: " + reason);
     }
     EXPECT_TRUE(FolderEntries(dir.path()).isEmpty());
 }
