@@ -40,6 +40,11 @@ TVideoForm::TVideoForm(ErrorReporter& reporter, QString iniFile, QWidget* parent
     timer2_->start();
     reporter_.SetBoxParent(this);
     command_.SetSink([this](const QString& message) { reporter_.Report(message); });
+    web_ = std::make_unique<WebAdapter>(reporter_, filterGraph_, cameraWatch_, [this] {
+        return devices_ && rs_.CameraIndex >= 0 && rs_.CameraIndex < devices_->Count()
+                   ? devices_->DeviceFriendlyName(rs_.CameraIndex)
+                   : QString();
+    });
     reporter_.Run([this] { FormCreate(); });
 }
 
@@ -107,6 +112,7 @@ void TVideoForm::FormCreate() {
 
 void TVideoForm::LoadSettings() {
     for (const QString& problem : LoadMainSettings(iniFile_, rs_, *this)) reporter_.Report(problem);
+    web_->Follow(rs_.Web);
 }
 
 void TVideoForm::RemoveOwnLeftovers() {
@@ -341,6 +347,7 @@ void TVideoForm::SetPathLabel(const QString& text) { SetElidedPath(ui_->lPath, t
 void TVideoForm::PictureChanged() { ui_->Image->update(); }
 
 void TVideoForm::ZapisInfo(const QString& folderText, const InfoImage& image) {
+    web_->SnapshotSaved(image);
     WriteInfoFile(folderText, image, rs_, *this, locale_);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/web_adapter.h"
 #include "capture/camera_watch.h"
 #include "capture/device_list.h"
 #include "app/error_reporter.h"
@@ -120,6 +121,7 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     FolderLock folderLock_;                  // the snapshot folder, while snapshotting into it
     ArchiveRetention retention_;
     AfterSnapshotCommand command_;
+    std::unique_ptr<WebAdapter> web_;  // the HTTP server; goes before the camera stops
     bool settingsItem_ = false;
     bool closed_ = false;
 

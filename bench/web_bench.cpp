@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -155,23 +156,31 @@ QString argValue(const QStringList& args, const QString& name, const QString& de
     return def;
 }
 
-// snapshot_bench's whole 1920x1080 snapshot, in milliseconds.
-double snapshotMs() {
+// snapshot_bench's whole 1920x1080 snapshot: its wall-clock and CPU time, in milliseconds.
+struct SnapshotTime {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+double inMs(const QString& number, const QString& unit) {
+    const double n = number.toDouble();
+    return unit == QStringLiteral("ns") ? n / 1e6 : unit == QStringLiteral("us") ? n / 1e3 : n;
+}
+SnapshotTime snapshotTime() {
     QProcess bench;
     bench.start(
         QStringLiteral(ZORNIK_SNAPSHOT_BENCH),
         {QStringLiteral("--benchmark_filter=^Snapshot/1920/1080$"),
-         QStringLiteral("--benchmark_format=json"), QStringLiteral("--benchmark_min_time=3")});
+         QStringLiteral("--benchmark_color=false"), QStringLiteral("--benchmark_min_time=3")});
     bench.waitForFinished(120000);
-    const QJsonObject first = QJsonDocument::fromJson(bench.readAllStandardOutput())
-                                  .object()
-                                  .value(QStringLiteral("benchmarks"))[0]
-                                  .toObject();
-    const double time = first.value(QStringLiteral("real_time")).toDouble();
-    const QString unit = first.value(QStringLiteral("time_unit")).toString();
-    return unit == QStringLiteral("ns")   ? time / 1e6
-           : unit == QStringLiteral("us") ? time / 1e3
-                                          : time;
+    // The table may come coloured whatever the flags say: the colours are dropped.
+    QString table = QString::fromUtf8(bench.readAllStandardOutput());
+    table.remove(QRegularExpression(QStringLiteral("\x1b\\[[0-9;]*m")));
+    for (const QString& line : table.split(u'\n')) {
+        const QStringList f = line.simplified().split(u' ');
+        if (f.size() >= 5 && f[0] == QStringLiteral("Snapshot/1920/1080"))
+            return {inMs(f[1], f[2]), inMs(f[3], f[4])};
+    }
+    return {};
 }
 
 }  // namespace
@@ -213,21 +222,25 @@ int main(int argc, char** argv) {
     std::printf("20 stream viewers / none: %.2fx (goal <= 1.1)\n", stream20 / idle);
     std::printf("20 live viewers / one:    %.2fx (goal <= 1.5)\n", live20 / live1);
 
-    const double quiet = snapshotMs();
+    const SnapshotTime quiet = snapshotTime();
     QProcess wrk;
     wrk.start(QStringLiteral("wrk"), {QStringLiteral("-t1"), QStringLiteral("-c4"),
                                       QStringLiteral("-d%1s").arg(std::max(ms / 1000, 10) + 5),
                                       program.Url("/latest.jpg")});
     wrk.waitForStarted();
     QThread::msleep(1000);
-    const double loaded = snapshotMs();
+    const SnapshotTime loaded = snapshotTime();
     wrk.waitForFinished(120000);
     const QString wrkOut = QString::fromUtf8(wrk.readAllStandardOutput());
     const QString rps =
         wrkOut.section(QStringLiteral("Requests/sec:"), 1).trimmed().section(u'\n', 0, 0);
     std::printf("/latest.jpg under wrk -t1 -c4: %s requests/s (goal >= 3000)\n", qPrintable(rps));
-    std::printf("whole snapshot 1920x1080: %.2f ms quiet, %.2f ms under wrk: %.2fx (goal <= 1.1)\n",
-                quiet, loaded, loaded / quiet);
+    std::printf(
+        "whole snapshot 1920x1080, wall-clock: %.2f ms quiet, %.2f ms under wrk: %.2fx (goal <= "
+        "1.1)\n",
+        quiet.wallMs, loaded.wallMs, loaded.wallMs / quiet.wallMs);
+    std::printf("whole snapshot 1920x1080, CPU:        %.2f ms quiet, %.2f ms under wrk: %.2fx\n",
+                quiet.cpuMs, loaded.cpuMs, loaded.cpuMs / quiet.cpuMs);
 
     RawConnection stalled(program.Port());
     stalled.SetSmallReceiveBuffer();

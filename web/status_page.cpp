@@ -5,19 +5,18 @@
 #include <QJsonObject>
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("Web", text); }
 
 // The page's texts as a JSON object for its script; "<" escaped so that no text can end the
 // script element.
 QByteArray texts() {
     const QJsonObject object{
-        {QStringLiteral("running"), tr("běží")},
-        {QStringLiteral("lost"), tr("ztracena")},
-        {QStringLiteral("off"), tr("vypnuta")},
-        {QStringLiteral("absent"), tr("nenalezena")},
-        {QStringLiteral("none"), tr("zatím žádný")},
-        {QStringLiteral("noErrors"), tr("žádné")},
-        {QStringLiteral("unreachable"), tr("Program neodpovídá.")},
+        {QStringLiteral("running"), QCoreApplication::translate("Web", "běží")},
+        {QStringLiteral("lost"), QCoreApplication::translate("Web", "ztracena")},
+        {QStringLiteral("off"), QCoreApplication::translate("Web", "vypnuta")},
+        {QStringLiteral("absent"), QCoreApplication::translate("Web", "nenalezena")},
+        {QStringLiteral("none"), QCoreApplication::translate("Web", "zatím žádný")},
+        {QStringLiteral("noErrors"), QCoreApplication::translate("Web", "žádné")},
+        {QStringLiteral("unreachable"), QCoreApplication::translate("Web", "Program neodpovídá.")},
     };
     return QJsonDocument(object).toJson(QJsonDocument::Compact).replace('<', "\\u003c");
 }
@@ -28,7 +27,8 @@ QByteArray escaped(const QString& text) { return text.toHtmlEscaped().toUtf8(); 
 QByteArray StatusPageHtml() {
     QByteArray page;
     // The language of the page's texts: the translation says which it is.
-    page += "<!DOCTYPE html>\n<html lang=\"" + escaped(tr("cs")) + "\">\n<head>\n";
+    page += "<!DOCTYPE html>\n<html lang=\"" + escaped(QCoreApplication::translate("Web", "cs")) +
+            "\">\n<head>\n";
     page +=
         "<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width, "
         "initial-scale=1\">\n<title>Zornik</title>\n";
@@ -48,11 +48,16 @@ td { padding: .2em 0; }
 <img id="image" src="latest.jpg" alt="">
 <table>
 )";
-    page += "<tr><th>" + escaped(tr("Kamera")) + "</th><td id=\"camera\"></td></tr>\n";
-    page += "<tr><th>" + escaped(tr("Stav kamery")) + "</th><td id=\"state\"></td></tr>\n";
-    page += "<tr><th>" + escaped(tr("Poslední snímek")) + "</th><td id=\"time\"></td></tr>\n";
-    page += "<tr><th>" + escaped(tr("Snímků od spuštění")) + "</th><td id=\"count\"></td></tr>\n";
-    page += "</table>\n<h2>" + escaped(tr("Chyby")) + "</h2>\n<ul id=\"errors\"></ul>\n";
+    page += "<tr><th>" + escaped(QCoreApplication::translate("Web", "Kamera")) +
+            "</th><td id=\"camera\"></td></tr>\n";
+    page += "<tr><th>" + escaped(QCoreApplication::translate("Web", "Stav kamery")) +
+            "</th><td id=\"state\"></td></tr>\n";
+    page += "<tr><th>" + escaped(QCoreApplication::translate("Web", "Poslední snímek")) +
+            "</th><td id=\"time\"></td></tr>\n";
+    page += "<tr><th>" + escaped(QCoreApplication::translate("Web", "Snímků od spuštění")) +
+            "</th><td id=\"count\"></td></tr>\n";
+    page += "</table>\n<h2>" + escaped(QCoreApplication::translate("Web", "Chyby")) +
+            "</h2>\n<ul id=\"errors\"></ul>\n";
     page += "<script>\nconst T = " + texts() + ";\n";
     page += R"(const $ = (id) => document.getElementById(id);
 let shown = null;

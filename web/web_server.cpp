@@ -25,7 +25,6 @@ long long nowNs() {
         .count();
 }
 
-QString tr(const char* text) { return QCoreApplication::translate("Web", text); }
 }  // namespace
 
 struct StartResult {
@@ -85,7 +84,8 @@ QString WebServer::Loop::Listen() {
                                              config.key.toLocal8Bit().constData(), &error));
         if (!certificate) {
             const GErrorPtr owned(error);
-            return tr("Webový server nemůže použít certifikát %1 s klíčem %2: %3")
+            return QCoreApplication::translate(
+                       "Web", "Webový server nemůže použít certifikát %1 s klíčem %2: %3")
                 .arg(config.certificate, config.key,
                      QString::fromUtf8(error ? error->message : "?"));
         }
@@ -105,7 +105,9 @@ QString WebServer::Loop::Listen() {
 
     GInetAddress* address = g_inet_address_new_from_string(config.address.toUtf8().constData());
     if (!address)
-        return tr("Webový server nemůže naslouchat na adrese %1: není to adresa IPv4 ani IPv6.")
+        return QCoreApplication::translate(
+                   "Web",
+                   "Webový server nemůže naslouchat na adrese %1: není to adresa IPv4 ani IPv6.")
             .arg(config.address);
     const int port = config.port == kAnyPort ? 0 : config.port;
     GObjectPtr<GSocketAddress> socketAddress(
@@ -115,7 +117,8 @@ QString WebServer::Loop::Listen() {
     const auto options = tls ? SOUP_SERVER_LISTEN_HTTPS : static_cast<SoupServerListenOptions>(0);
     if (!soup_server_listen(server_.get(), socketAddress.get(), options, &error)) {
         const GErrorPtr owned(error);
-        return tr("Webový server nemůže naslouchat na %1, port %2: %3")
+        return QCoreApplication::translate("Web",
+                                           "Webový server nemůže naslouchat na %1, port %2: %3")
             .arg(config.address)
             .arg(config.port)
             .arg(QString::fromUtf8(error->message));
