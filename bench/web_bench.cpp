@@ -56,22 +56,10 @@ int cameraIndex(const char* name) {
     return -1;
 }
 
-int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 class Program {
   public:
     Program() {
-        port_ = freePort();
+        port_ = FreeLoopbackPort();
         const QString folder = dir_.filePath(QStringLiteral("snimky"));
         QDir().mkpath(folder);
         ini_ = dir_.filePath(QStringLiteral("setting.ini"));

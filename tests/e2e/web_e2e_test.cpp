@@ -42,18 +42,6 @@ QStringList ListeningSockets(qint64 pid) {
     return listening;
 }
 
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 class WebRun {
   public:
     explicit WebRun(const QStringList& web, bool headless = true,
@@ -107,7 +95,7 @@ TEST(WebProgram, NothingListensWithoutAPort) {
 // Loopback by default; the image is byte for byte the single image; the stream's parts are
 // whole; a Basic password guards it all.
 TEST(WebProgram, HeadlessServesTheSnapshotOnLoopbackWithAuthentication) {
-    const int port = FreePort();
+    const int port = FreeLoopbackPort();
     QProcess hash;
     hash.start(QStringLiteral(ZORNIK_EXE), {QStringLiteral("--password-hash")});
     hash.write("tajné heslo\n");
@@ -152,7 +140,7 @@ TEST(WebProgram, HeadlessServesTheSnapshotOnLoopbackWithAuthentication) {
 }
 
 TEST(WebProgram, WhileUnpluggedTheLastSnapshotIsServedAndTheStateIsLost) {
-    const int port = FreePort();
+    const int port = FreeLoopbackPort();
     QTemporaryDir dir;
     const QString unplug = dir.filePath(QStringLiteral("odpojeno"));
     QProcessEnvironment env;
@@ -193,7 +181,7 @@ TEST(WebProgram, APortInUseIsReportedOnceAndTheProgramRunsOn) {
 }
 
 TEST(WebProgram, TheWindowServesAlike) {
-    const int port = FreePort();
+    const int port = FreeLoopbackPort();
     WebRun web({QStringLiteral("Port=%1").arg(port)}, false);
     ASSERT_TRUE(web.WaitForSnapshot()) << web.run.Errors().toStdString();
     ASSERT_TRUE(web.run.WaitFor([&] { return Curl(Url(port, "/latest.jpg")).status == 200; }));

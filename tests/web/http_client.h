@@ -58,6 +58,19 @@ inline HttpAnswer Curl(const QString& url, const QStringList& extra = {}, int ti
     return answer;
 }
 
+// A loopback port that nothing listens on at the time of asking.
+inline int FreeLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
 // A plain TCP connection to 127.0.0.1.
 class RawConnection {
   public:
