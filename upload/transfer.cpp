@@ -1,0 +1,171 @@
+#include "upload/transfer.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "common/errors.h"
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("Upload", text); }
+
+struct FileClose {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using CFile = std::unique_ptr<FILE, FileClose>;
+
+int progress(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+}
+
+size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+// A temporary name in the same folder, hidden, that no image name can take.
+QString temporaryName(const QString& name) { return u'.' + name + QStringLiteral(".part"); }
+
+QByteArray sha256Hex(FILE* file) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        hash.addData({buffer, qsizetype(n)});
+    std::rewind(file);
+    return hash.result().toHex();
+}
+
+// The quoted path form that libcurl's SFTP commands take.
+QByteArray sftpQuoted(const QByteArray& path) {
+    QByteArray quoted = path;
+    quoted.replace('\\', "\\\\").replace('"', "\\\"");
+    return '"' + quoted + '"';
+}
+}  // namespace
+
+Transfer::Transfer(UploadTarget target, TransferLimits limits, const std::atomic<bool>& stop)
+    : target_(std::move(target)), limits_(limits), stop_(stop) {
+    CurlGlobalInit();
+    curl_.reset(curl_easy_init());
+    if (!curl_) throw std::bad_alloc();
+}
+
+QByteArray Transfer::url(const QString& name) const {
+    const QByteArray utf8 = name.toUtf8();
+    std::unique_ptr<char, decltype(&curl_free)> escaped(
+        curl_easy_escape(curl_.get(), utf8.constData(), int(utf8.size())), &curl_free);
+    if (!escaped) throw std::bad_alloc();
+    return target_.FolderUrl + escaped.get();
+}
+
+void Transfer::prepare() {
+    CURL* c = curl_.get();
+    // A reset keeps the open connection, so a queue is sent over one login.
+    curl_easy_reset(c);
+    error_[0] = 0;
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(limits_.Connect.count()));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(limits_.Response.count()));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(limits_.Slow.count()));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stop_);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp,ftps,sftp,http,https");
+    curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
+    if (!target_.User.isEmpty()) curl_easy_setopt(c, CURLOPT_USERNAME, target_.User.constData());
+    if (!target_.Secret.isEmpty())
+        curl_easy_setopt(c, CURLOPT_PASSWORD, target_.Secret.constData());
+    if (target_.Protocol == UploadProtocol::Sftp) {
+        // Only a host key listed in known_hosts is accepted: without a key callback libcurl
+        // refuses an unknown or changed one.
+        const QByteArray knownHosts =
+            QFile::encodeName(qEnvironmentVariable("HOME")) + "/.ssh/known_hosts";
+        curl_easy_setopt(c, CURLOPT_SSH_KNOWNHOSTS, knownHosts.constData());
+        curl_easy_setopt(c, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PASSWORD));
+    }
+}
+
+void Transfer::perform(const QString& remoteName) {
+    CURL* c = curl_.get();
+    const CURLcode code = curl_easy_perform(c);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    const bool http =
+        target_.Protocol == UploadProtocol::WebDav || target_.Protocol == UploadProtocol::S3;
+    if (code == CURLE_OK && (!http || (status >= 200 && status < 300))) return;
+    QString reason;
+    if (code != CURLE_OK)
+        reason = QString::fromUtf8(error_[0] ? error_ : curl_easy_strerror(code)).trimmed();
+    else
+        reason = tr("server odpověděl %1").arg(status);
+    throw ZornikError(
+        tr("Soubor %1 nelze odeslat na %2: %3").arg(remoteName, target_.Shown, reason));
+}
+
+Transfer::Result Transfer::Send(const QString& path, const QString& remoteName) {
+    CFile file(std::fopen(QFile::encodeName(path).constData(), "rb"));
+    if (!file) return Result::NoFile;
+    std::fseek(file.get(), 0, SEEK_END);
+    const curl_off_t size = std::ftell(file.get());
+    std::rewind(file.get());
+
+    CURL* c = curl_.get();
+    const QString temporary = temporaryName(remoteName);
+    const QByteArray finalUrl = url(remoteName);
+    const bool direct = target_.Protocol == UploadProtocol::S3;
+    const QByteArray putUrl = direct ? finalUrl : url(temporary);
+    prepare();
+    curl_easy_setopt(c, CURLOPT_URL, putUrl.constData());
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_READDATA, file.get());
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, size);
+
+    CurlList commands;
+    CurlList headers;
+    QByteArray sigv4;
+    switch (target_.Protocol) {
+        case UploadProtocol::Ftp: {
+            // After the upload libcurl stands in the target folder: plain names rename there.
+            commands.Append(("RNFR " + temporary.toUtf8()).constData());
+            commands.Append(("RNTO " + remoteName.toUtf8()).constData());
+            curl_easy_setopt(c, CURLOPT_POSTQUOTE, commands.get());
+            break;
+        }
+        case UploadProtocol::Sftp: {
+            const QByteArray folder = target_.FolderPath;
+            commands.Append(("rename " + sftpQuoted(folder + temporary.toUtf8()) + ' ' +
+                             sftpQuoted(folder + remoteName.toUtf8()))
+                                .constData());
+            curl_easy_setopt(c, CURLOPT_POSTQUOTE, commands.get());
+            break;
+        }
+        case UploadProtocol::WebDav:
+            break;
+        case UploadProtocol::S3: {
+            // curl signs with this header's value as the payload hash but does not add it;
+            // the stores refuse a request without it.
+            headers.Append(("x-amz-content-sha256: " + sha256Hex(file.get())).constData());
+            curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+            sigv4 = "aws:amz:" + target_.Region + ":s3";
+            curl_easy_setopt(c, CURLOPT_AWS_SIGV4, sigv4.constData());
+            break;
+        }
+    }
+    perform(remoteName);
+
+    if (target_.Protocol == UploadProtocol::WebDav) {
+        prepare();
+        CurlList moveHeaders;
+        moveHeaders.Append(("Destination: " + finalUrl).constData());
+        moveHeaders.Append("Overwrite: T");
+        curl_easy_setopt(c, CURLOPT_URL, putUrl.constData());
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "MOVE");
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, moveHeaders.get());
+        perform(remoteName);
+    }
+    return Result::Sent;
+}
