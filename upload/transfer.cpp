@@ -82,9 +82,7 @@ void Transfer::prepare() {
     if (target_.Protocol == UploadProtocol::Sftp) {
         // Only a host key listed in known_hosts is accepted: without a key callback libcurl
         // refuses an unknown or changed one.
-        const QByteArray knownHosts =
-            QFile::encodeName(qEnvironmentVariable("HOME")) + "/.ssh/known_hosts";
-        curl_easy_setopt(c, CURLOPT_SSH_KNOWNHOSTS, knownHosts.constData());
+        curl_easy_setopt(c, CURLOPT_SSH_KNOWNHOSTS, target_.KnownHosts.constData());
         curl_easy_setopt(c, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PASSWORD));
     }
 }
@@ -106,6 +104,27 @@ void Transfer::perform(const QString& remoteName) {
         tr("Soubor %1 nelze odeslat na %2: %3").arg(remoteName, target_.Shown, reason));
 }
 
+bool Transfer::makeWebDavFolders() {
+    CURL* c = curl_.get();
+    const QByteArray& folder = target_.FolderUrl;
+    // Each folder of the path from the top: "made" (201) and "there already" (405) both do.
+    const qsizetype pathStart = folder.indexOf('/', folder.indexOf("://") + 3);
+    for (qsizetype at = folder.indexOf('/', pathStart + 1); at > 0;
+         at = folder.indexOf('/', at + 1)) {
+        prepare();
+        const QByteArray part = folder.left(at + 1);
+        curl_easy_setopt(c, CURLOPT_URL, part.constData());
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "MKCOL");
+        curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+        const CURLcode code = curl_easy_perform(c);
+        long status = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        // On a failure the PUT that follows says why, in the same words as any other.
+        if (code != CURLE_OK || (status >= 300 && status != 405)) return false;
+    }
+    return true;
+}
+
 Transfer::Result Transfer::Send(const QString& path, const QString& remoteName) {
     CFile file(std::fopen(QFile::encodeName(path).constData(), "rb"));
     if (!file) return Result::NoFile;
@@ -118,6 +137,9 @@ Transfer::Result Transfer::Send(const QString& path, const QString& remoteName) 
     const QByteArray finalUrl = url(remoteName);
     const bool direct = target_.Protocol == UploadProtocol::S3;
     const QByteArray putUrl = direct ? finalUrl : url(temporary);
+    // A WebDAV server makes no folders on a PUT: the first send makes the target's.
+    if (target_.Protocol == UploadProtocol::WebDav && !folderMade_)
+        folderMade_ = makeWebDavFolders();
     prepare();
     curl_easy_setopt(c, CURLOPT_URL, putUrl.constData());
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);

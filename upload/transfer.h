@@ -31,10 +31,12 @@ class Transfer {
     void prepare();
     void perform(const QString& remoteName);
     QByteArray url(const QString& name) const;
+    bool makeWebDavFolders();
 
     const UploadTarget target_;
     const TransferLimits limits_;
     const std::atomic<bool>& stop_;
     CurlEasy curl_;
     char error_[CURL_ERROR_SIZE] = {};
+    bool folderMade_ = false;
 };

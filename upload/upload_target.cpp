@@ -1,6 +1,8 @@
 #include "upload/upload_target.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QUrl>
 
 #include "common/errors.h"
@@ -41,6 +43,9 @@ UploadTarget MakeUploadTarget(const UploadSettings& settings) {
     target.FolderPath = path.toUtf8();
     target.User = settings.User.toUtf8();
     if (!settings.SecretFile.isEmpty()) target.Secret = ReadSecretFile(settings.SecretFile);
+    target.KnownHosts = QFile::encodeName(
+        settings.KnownHosts.isEmpty() ? QDir::home().filePath(QStringLiteral(".ssh/known_hosts"))
+                                      : settings.KnownHosts);
 
     if (target.Protocol == UploadProtocol::S3) {
         const QString region = settings.S3Region.trimmed().isEmpty() ? QStringLiteral("us-east-1")

@@ -10,6 +10,8 @@ struct UploadSettings {
     QString S3Region;    // S3Oblast
     QString User;        // Uzivatel: user name or access key
     QString SecretFile;  // HesloSoubor: the file holding the password or secret key
+    // SFTP's known host keys; empty: ~/.ssh/known_hosts.
+    QString KnownHosts;
 };
 
 enum class UploadProtocol { Ftp, Sftp, WebDav, S3 };
@@ -21,7 +23,8 @@ struct UploadTarget {
     QByteArray FolderPath;  // the path part, decoded (SFTP renames name it)
     QByteArray Region;      // S3
     QByteArray User;
-    QByteArray Secret;  // never shown
+    QByteArray Secret;      // never shown
+    QByteArray KnownHosts;  // SFTP: the file of known host keys
     // The URL without user or secret, for messages.
     QString Shown;
 };
