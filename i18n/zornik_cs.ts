@@ -99,7 +99,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/main.cpp" line="85"/>
+        <location filename="../app/main.cpp" line="86"/>
         <source>Soubor nastavení %1 neexistuje: platí výchozí nastavení a soubor vznikne při prvním uložení.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -358,6 +358,60 @@
     <message>
         <location filename="../settings/setting_dialog.cpp" line="232"/>
         <source>%1, „%2“ jím není.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Upload</name>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="25"/>
+        <location filename="../upload/secret_file.cpp" line="46"/>
+        <source>Soubor s heslem %1 nelze číst: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="31"/>
+        <source>Soubor s heslem %1 není obyčejný soubor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="35"/>
+        <source>Soubor s heslem %1 mohou číst i jiní uživatelé; nastavte mu práva 600</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="58"/>
+        <source>Soubor s heslem %1 je prázdný</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/transfer.cpp" line="100"/>
+        <source>server odpověděl %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/transfer.cpp" line="101"/>
+        <source>Soubor %1 nelze odeslat na %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_queue.cpp" line="24"/>
+        <source>Frontu odesílání %1 nelze vytvořit: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_queue.cpp" line="56"/>
+        <source>Snímek %1 nelze zařadit do fronty odesílání: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_target.cpp" line="22"/>
+        <source>Cíl odesílání %1 není platná adresa (ftp://, ftps://, sftp://, http://, https:// nebo s3://)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_target.cpp" line="63"/>
+        <source>Adresa S3 %1 není platná adresa http:// nebo https://</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

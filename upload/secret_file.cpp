@@ -9,8 +9,6 @@
 #include "common/errors.h"
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("Upload", text); }
-
 struct Fd {
     int fd = -1;
     ~Fd() {
@@ -24,14 +22,19 @@ QByteArray ReadSecretFile(const QString& path) {
     Fd file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) {
         const int err = errno;
-        throw ZornikError(tr("Soubor s heslem %1 nelze číst: %2").arg(path, SystemReason(err)));
+        throw ZornikError(QCoreApplication::translate("Upload", "Soubor s heslem %1 nelze číst: %2")
+                              .arg(path, SystemReason(err)));
     }
     struct stat st {};
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw ZornikError(tr("Soubor s heslem %1 není obyčejný soubor").arg(path));
+        throw ZornikError(
+            QCoreApplication::translate("Upload", "Soubor s heslem %1 není obyčejný soubor")
+                .arg(path));
     if (st.st_mode & (S_IRWXG | S_IRWXO))
         throw ZornikError(
-            tr("Soubor s heslem %1 mohou číst i jiní uživatelé; nastavte mu práva 600").arg(path));
+            QCoreApplication::translate(
+                "Upload", "Soubor s heslem %1 mohou číst i jiní uživatelé; nastavte mu práva 600")
+                .arg(path));
     QByteArray content;
     char buffer[4096];
     for (;;) {
@@ -39,7 +42,9 @@ QByteArray ReadSecretFile(const QString& path) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int err = errno;
-            throw ZornikError(tr("Soubor s heslem %1 nelze číst: %2").arg(path, SystemReason(err)));
+            throw ZornikError(
+                QCoreApplication::translate("Upload", "Soubor s heslem %1 nelze číst: %2")
+                    .arg(path, SystemReason(err)));
         }
         if (n == 0) break;
         content.append(buffer, n);
@@ -48,6 +53,8 @@ QByteArray ReadSecretFile(const QString& path) {
     const qsizetype end = content.indexOf('\n');
     QByteArray secret = end < 0 ? content : content.left(end);
     if (secret.endsWith('\r')) secret.chop(1);
-    if (secret.isEmpty()) throw ZornikError(tr("Soubor s heslem %1 je prázdný").arg(path));
+    if (secret.isEmpty())
+        throw ZornikError(
+            QCoreApplication::translate("Upload", "Soubor s heslem %1 je prázdný").arg(path));
     return secret;
 }

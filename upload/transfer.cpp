@@ -10,8 +10,6 @@
 #include "common/errors.h"
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("Upload", text); }
-
 struct FileClose {
     void operator()(FILE* f) const { std::fclose(f); }
 };
@@ -99,9 +97,9 @@ void Transfer::perform(const QString& remoteName) {
     if (code != CURLE_OK)
         reason = QString::fromUtf8(error_[0] ? error_ : curl_easy_strerror(code)).trimmed();
     else
-        reason = tr("server odpověděl %1").arg(status);
-    throw ZornikError(
-        tr("Soubor %1 nelze odeslat na %2: %3").arg(remoteName, target_.Shown, reason));
+        reason = QCoreApplication::translate("Upload", "server odpověděl %1").arg(status);
+    throw ZornikError(QCoreApplication::translate("Upload", "Soubor %1 nelze odeslat na %2: %3")
+                          .arg(remoteName, target_.Shown, reason));
 }
 
 bool Transfer::makeWebDavFolders() {

@@ -9,8 +9,6 @@
 #include "common/errors.h"
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("Upload", text); }
-
 // One line per image: the path percent-encoded, so no name can break a line.
 QByteArray encodeLine(const QString& path) { return QUrl::toPercentEncoding(path, "/") + '\n'; }
 }  // namespace
@@ -23,7 +21,8 @@ UploadQueue::UploadQueue(const QString& folder)
     QFile journal(journal_);
     if (!journal.exists() && !journal.open(QIODevice::WriteOnly | QIODevice::Append))
         throw ZornikError(
-            tr("Frontu odesílání %1 nelze vytvořit: %2").arg(journal_, journal.errorString()));
+            QCoreApplication::translate("Upload", "Frontu odesílání %1 nelze vytvořit: %2")
+                .arg(journal_, journal.errorString()));
     const qint64 size = QFileInfo(journal_).size();
     // An offset past the end: the journal was emptied and the crash came before the offset
     // was reset, so every line in it is unsent.
@@ -54,7 +53,8 @@ void UploadQueue::Append(const QString& path) {
     if (!journal.open(QIODevice::WriteOnly | QIODevice::Append) ||
         journal.write(line) != line.size())
         throw ZornikError(
-            tr("Snímek %1 nelze zařadit do fronty odesílání: %2").arg(path, journal.errorString()));
+            QCoreApplication::translate("Upload", "Snímek %1 nelze zařadit do fronty odesílání: %2")
+                .arg(path, journal.errorString()));
     ++length_;
 }
 

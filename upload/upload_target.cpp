@@ -9,8 +9,6 @@
 #include "upload/secret_file.h"
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("Upload", text); }
-
 QString withSlash(QString path) {
     if (!path.endsWith(u'/')) path += u'/';
     return path;
@@ -21,9 +19,10 @@ UploadTarget MakeUploadTarget(const UploadSettings& settings) {
     const QString text = settings.Target.trimmed();
     const QUrl url(text, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
-    const QString bad =
-        tr("Cíl odesílání %1 není platná adresa (ftp://, ftps://, sftp://, "
-           "http://, https:// nebo s3://)");
+    const QString bad = QCoreApplication::translate(
+        "Upload",
+        "Cíl odesílání %1 není platná adresa (ftp://, ftps://, sftp://, "
+        "http://, https:// nebo s3://)");
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() ||
         url.hasFragment())
         throw ZornikError(bad.arg(text));
@@ -60,8 +59,10 @@ UploadTarget MakeUploadTarget(const UploadSettings& settings) {
             const QUrl endpoint(settings.S3Endpoint.trimmed(), QUrl::StrictMode);
             if (!endpoint.isValid() || endpoint.host().isEmpty() ||
                 (endpoint.scheme() != u"http" && endpoint.scheme() != u"https"))
-                throw ZornikError(tr("Adresa S3 %1 není platná adresa http:// nebo https://")
-                                      .arg(settings.S3Endpoint));
+                throw ZornikError(
+                    QCoreApplication::translate(
+                        "Upload", "Adresa S3 %1 není platná adresa http:// nebo https://")
+                        .arg(settings.S3Endpoint));
             // Path-style: the bucket as the first folder, as every compatible store accepts.
             folder = withSlash(endpoint.toString(QUrl::StripTrailingSlash)) + bucket + u'/';
         }
