@@ -42,6 +42,17 @@ QByteArray sftpQuoted(const QByteArray& path) {
 }
 }  // namespace
 
+void SignForS3(CURL* curl, const UploadTarget& target, CurlList& headers,
+               const QByteArray& payloadSha256Hex) {
+    // curl signs with this header's value as the payload hash but does not add it; the stores
+    // refuse a request without it.
+    headers.Append(("x-amz-content-sha256: " + payloadSha256Hex).constData());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl, CURLOPT_USERNAME, target.User.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, target.Secret.constData());
+    curl_easy_setopt(curl, CURLOPT_AWS_SIGV4, ("aws:amz:" + target.Region + ":s3").constData());
+}
+
 Transfer::Transfer(UploadTarget target, TransferLimits limits, const std::atomic<bool>& stop)
     : target_(std::move(target)), limits_(limits), stop_(stop) {
     CurlGlobalInit();
@@ -146,7 +157,6 @@ Transfer::Result Transfer::Send(const QString& path, const QString& remoteName) 
 
     CurlList commands;
     CurlList headers;
-    QByteArray sigv4;
     switch (target_.Protocol) {
         case UploadProtocol::Ftp: {
             // After the upload libcurl stands in the target folder: plain names rename there.
@@ -166,12 +176,7 @@ Transfer::Result Transfer::Send(const QString& path, const QString& remoteName) 
         case UploadProtocol::WebDav:
             break;
         case UploadProtocol::S3: {
-            // curl signs with this header's value as the payload hash but does not add it;
-            // the stores refuse a request without it.
-            headers.Append(("x-amz-content-sha256: " + sha256Hex(file.get())).constData());
-            curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-            sigv4 = "aws:amz:" + target_.Region + ":s3";
-            curl_easy_setopt(c, CURLOPT_AWS_SIGV4, sigv4.constData());
+            SignForS3(c, target_, headers, sha256Hex(file.get()));
             break;
         }
     }

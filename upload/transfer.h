@@ -7,6 +7,11 @@
 #include "upload/curl_handle.h"
 #include "upload/upload_target.h"
 
+// Has libcurl sign the request for S3 (SigV4) with the target's key, secret and region. The
+// payload's hash goes into headers (which must live until the request is made).
+void SignForS3(CURL* curl, const UploadTarget& target, CurlList& headers,
+               const QByteArray& payloadSha256Hex);
+
 // How long a server may keep a transfer waiting before it is given up (and retried later).
 struct TransferLimits {
     std::chrono::seconds Connect{10};   // to connect, TLS and SSH included
