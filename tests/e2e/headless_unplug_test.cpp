@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tests/common/sanitizer_build.h"
 #include "tests/e2e/program_run.h"
 
 namespace {
@@ -122,9 +123,13 @@ TEST(HeadlessUnplug, TenCyclesKeepDescriptorsAndMemoryFlat) {
         EXPECT_LE(std::abs(tenth.descriptors - first.descriptors), 2)
             << first.descriptors << " descriptors after the first cycle, " << tenth.descriptors
             << " after the tenth";
-        EXPECT_LT(tenth.residentKiB - first.residentKiB, 10 * 1024)
-            << first.residentKiB << " KiB after the first cycle, " << tenth.residentKiB
-            << " KiB after the tenth";
+        // The sanitizer build's quarantine keeps every freed frame resident for a while, so
+        // memory is judged in the plain build only; descriptors tell a leaked pipeline in both.
+        if (!kAddressSanitized) {
+            EXPECT_LT(tenth.residentKiB - first.residentKiB, 10 * 1024)
+                << first.residentKiB << " KiB after the first cycle, " << tenth.residentKiB
+                << " KiB after the tenth";
+        }
         EXPECT_EQ(unplug.run.Terminate(), 0) << unplug.run.Errors().toStdString();
         const QString errors = unplug.run.Errors();
         EXPECT_EQ(errors.count(kLostLine), 10) << errors.toStdString();
