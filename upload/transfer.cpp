@@ -70,7 +70,6 @@ QByteArray Transfer::url(const QString& name) const {
 
 void Transfer::prepare() {
     CURL* c = curl_.get();
-    // A reset keeps the open connection, so a queue is sent over one login.
     curl_easy_reset(c);
     error_[0] = 0;
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_);
@@ -85,6 +84,9 @@ void Transfer::prepare() {
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp,ftps,sftp,http,https");
     curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
+    // A reused FTP control connection waited about a second before each new data connection
+    // (measured against pyftpdlib: 200-400 ms a file against 15 ms with a fresh login).
+    if (target_.Protocol == UploadProtocol::Ftp) curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
     if (!target_.User.isEmpty()) curl_easy_setopt(c, CURLOPT_USERNAME, target_.User.constData());
     if (!target_.Secret.isEmpty())
         curl_easy_setopt(c, CURLOPT_PASSWORD, target_.Secret.constData());
