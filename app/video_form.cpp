@@ -5,23 +5,14 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <exception>
 
 #include "app/countdown.h"
-#include "common/errors.h"
-#include "snapshot/image_names.h"
-#include "common/leftovers.h"
-#include "settings/ini_file.h"
-#include "settings/setting_keys.h"
 #include "settings/label_fit.h"
 #include "app/picture_view.h"
 #include "app/preview_view.h"
@@ -32,21 +23,19 @@
 TVideoForm::TVideoForm(ErrorReporter& reporter, QString iniFile, QWidget* parent)
     : QWidget(parent), reporter_(reporter), iniFile_(std::move(iniFile)) {
     ui_ = std::make_unique<Ui::TVideoForm>();
+    station_ = std::make_unique<Station>(reporter_, iniFile_, *this);
     BuildControls();
-    timer1_ = new SnapshotTimer(this);
     timer2_ = new QTimer(this);
     timer2_->setInterval(1000);
     WireEvents();
     timer2_->start();
     reporter_.SetBoxParent(this);
-    command_.SetSink([this](const QString& message) { reporter_.Report(message); });
     reporter_.Run([this] { FormCreate(); });
 }
 
 TVideoForm::~TVideoForm() {
     // Frames must stop reaching this object before its members go.
-    cameraWatch_.Stop();
-    reporter_.Run([this] { filterGraph_.StopPreview(); });
+    station_.reset();
     reporter_.SetBoxParent(nullptr);
 }
 
@@ -57,72 +46,28 @@ void TVideoForm::WireEvents() {
     connect(ui_->SnapShot, &QPushButton::clicked, this, handle(&TVideoForm::SnapShotClick));
     connect(ui_->btnOn, &QPushButton::clicked, this, handle(&TVideoForm::btnOnClick));
     connect(ui_->btnOff, &QPushButton::clicked, this, handle(&TVideoForm::btnOffClick));
-    connect(timer1_, &SnapshotTimer::timeout, this,
-            [this] { reporter_.RunRepeated([this] { Timer1Timer(); }); });
     connect(timer2_, &QTimer::timeout, this, handle(&TVideoForm::Timer2Timer));
 
     // The streaming thread only hands frames over; both the preview and online mode decode
     // here, once per notification, reduced to their controls' sizes.
-    connect(&filterGraph_.Preview(), &PreviewFeed::frameReady, this, [this] {
+    // (The station runs Timer1 itself: the program without a window snapshots too.)
+    connect(&station_->TheCamera(), &Camera::frame, this, [this] {
         ui_->VideoWindow->update();
         SampleGrabberBuffer();
     });
-    // A lost camera is reported (a box and standard error), its return noted on standard error.
-    connect(&cameraWatch_, &CameraWatch::cameraLost, this, &TVideoForm::CameraLost);
-    connect(&cameraWatch_, &CameraWatch::cameraBack, this,
-            [this](const QString& message) { reporter_.Note(message); });
-    connect(&cameraWatch_, &CameraWatch::cameraStarted, this, [this](const QString& message) {
-        reporter_.Run([this, message] { CameraStarted(message); });
-    });
-    ui_->VideoWindow->SetFrameSource([this](QImage& out) {
-        return filterGraph_.Running() && filterGraph_.Preview().Latest(out);
-    });
+    ui_->VideoWindow->SetFrameSource(
+        [this](QImage& out) { return station_->TheCamera().LatestPreview(out); });
 }
 
 void TVideoForm::FormCreate() {
-    // A value that cannot be used (an interval that is no number) must not lock the user out:
-    // it is reported, and the window goes on with everything else the file holds.
-    LoadSettings();
-    RemoveOwnLeftovers();
-    // A service's log, or a terminal without a desktop, says at once where to look and how to end.
-    if (reporter_.Headless())
-        reporter_.Note(tr("Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.")
-                           .arg(QDir(FilePath(rs_.Folder)).absolutePath()));
+    station_->Prepare();
     settingsItem_ = true;  // the separator and "Nastaveni" join the system menu
-    devices_ = std::make_unique<DeviceList>();
-    // A program left alone must not stay without its camera: one that is missing or fails to
-    // start now is reported once, awaited, and started as soon as it is there.
-    if (devices_->Count() > 0) {
-        const auto awaitFailed = qScopeGuard([this] {
-            if (!filterGraph_.Running()) AwaitCamera();
-        });
-        StartCamera();
-    } else {
-        AwaitCamera();
-        reporter_.Report(NoPictureText());
-    }
+    station_->StartConfiguredCamera();
     SetInfoTimerText(QStringLiteral("?"));
-    SetElidedPath(ui_->lPath, rs_.Folder);
+    SetElidedPath(ui_->lPath, Settings().Folder);
 }
 
-void TVideoForm::LoadSettings() {
-    for (const QString& problem : LoadMainSettings(iniFile_, rs_, *this)) reporter_.Report(problem);
-}
-
-void TVideoForm::RemoveOwnLeftovers() {
-    RemoveLeftovers(QFileInfo(iniFile_).absolutePath());
-    RemoveLeftovers(FilePath(rs_.Folder));
-}
-
-void TVideoForm::StartCamera() {
-    cameraWatch_.Stop();
-    filterGraph_.StartPreview(devices_.get(), rs_.CameraIndex, rs_.FormatIndex);
-    cameraWatch_.Watch();
-    ShowCameraOn();
-    // The camera's first frames arrive meanwhile; the window waits on purpose.
-    QThread::msleep(1000);
-    SnapShotClick();
-}
+void TVideoForm::StartCamera() { station_->StartCamera(); }
 
 void TVideoForm::ShowCameraOn() {
     ui_->btnOn->setEnabled(false);
@@ -130,26 +75,11 @@ void TVideoForm::ShowCameraOn() {
     ui_->SnapShot->setEnabled(true);
 }
 
-void TVideoForm::AwaitCamera() {
-    cameraWatch_.Await(rs_.CameraIndex, rs_.FormatIndex);
-    SetInfoLabel(NoPictureText());
-}
-
-// The awaited camera delivers: the window goes on as after "Zapni kameru", without the wait
-// (the first frame is there already).
-void TVideoForm::CameraStarted(const QString& message) {
-    reporter_.Note(message);
-    // The list of the start lacks the camera that came since; the info file names it from here.
-    if (devices_) devices_->RefreshDevices();
-    ShowCameraOn();
-    const auto enableTimer = qScopeGuard([this] { timer1_->setEnabled(true); });
-    SnapShotClick();
-}
+void TVideoForm::ShowCameraLost() { ui_->VideoWindow->update(); }
 
 void TVideoForm::OffCamera() {
     ui_->CallBack->setChecked(false);
-    cameraWatch_.Stop();
-    filterGraph_.StopPreview();
+    station_->StopCamera();
     ui_->VideoWindow->update();
     SetInfoLabel(tr("Kamera je vypnuta"));
     ui_->btnOff->setEnabled(false);
@@ -157,53 +87,31 @@ void TVideoForm::OffCamera() {
     ui_->SnapShot->setEnabled(false);
 }
 
-void TVideoForm::SnapShotClick() {
-    // Another copy of the program that snapshots into the same folder keeps it: this copy
-    // writes nothing there (the other's images stay whole) and says so once.
-    switch (folderLock_.Take(FilePath(rs_.Folder))) {
-        case FolderLock::Claim::Ours:
-            break;
-        case FolderLock::Claim::InUse:
-            rs_.SecondsLeft = static_cast<int>(timer1_->interval() / 1000);
-            throw ZornikError(FolderLock::InUseMessage(rs_.Folder));
-        case FolderLock::Claim::StillInUse:
-            rs_.SecondsLeft = static_cast<int>(timer1_->interval() / 1000);
-            throw ReportedAlready();
-    }
-    TakeSnapshot(picture_, rs_, *this, locale_);
-}
+void TVideoForm::SnapShotClick() { station_->Snapshot(); }
 
-void TVideoForm::btnOnClick() {
-    // Once the camera runs, the timed snapshots run too, even when the first snapshot fails
-    // (a missing folder, say): that failure is reported and the next tick tries again.
-    const auto enableTimer = qScopeGuard([this] {
-        if (filterGraph_.Running()) timer1_->setEnabled(true);
-    });
-    // A failed try while the camera is awaited does not end the wait.
-    const auto keepAwaiting = qScopeGuard([this, awaited = cameraWatch_.Awaiting()] {
-        if (awaited && !filterGraph_.Running()) AwaitCamera();
-    });
-    StartCamera();
-}
+void TVideoForm::btnOnClick() { station_->TurnOn(); }
 
 void TVideoForm::btnOffClick() {
     OffCamera();
-    timer1_->setEnabled(false);
+    Timer1().setEnabled(false);
 }
 
-void TVideoForm::Timer1Timer() { SnapShotClick(); }
+void TVideoForm::Timer1Timer() { station_->Snapshot(); }
 
 void TVideoForm::Timer2Timer() {
-    rs_.SecondsLeft = CountdownStep(rs_.SecondsLeft);
-    SetInfoTimerText(CountdownText(rs_.SecondsLeft));
+    RuntimeSettings& rs = Settings();
+    rs.SecondsLeft = CountdownStep(rs.SecondsLeft);
+    SetInfoTimerText(CountdownText(rs.SecondsLeft));
 }
 
 void TVideoForm::SampleGrabberBuffer() {
     if (!ui_->CallBack->isChecked()) return;
-    if (!filterGraph_.GrabReduced(onlineFrame_, ui_->Image->width(), ui_->Image->height())) return;
+    if (!station_->TheCamera().GrabReduced(onlineFrame_, ui_->Image->width(), ui_->Image->height()))
+        return;
     {
-        std::lock_guard<std::mutex> guard(picture_.lock);
-        std::swap(picture_.bitmap, onlineFrame_);
+        Picture& picture = ThePicture();
+        std::lock_guard<std::mutex> guard(picture.lock);
+        std::swap(picture.bitmap, onlineFrame_);
     }
     ui_->Image->UpdateUncovered();
 }
@@ -220,7 +128,7 @@ void TVideoForm::SysMenuCommand(unsigned commandId) {
         } catch (...) {
             failure = std::current_exception();
         }
-        LoadSettings();
+        station_->LoadSettings();
         if (failure) std::rethrow_exception(failure);
     }
     DefaultSysCommand(commandId);
@@ -248,17 +156,10 @@ void TVideoForm::DefaultSysCommand(unsigned commandId) {
 void TVideoForm::FormCloseQuery(bool& canClose) {
     // No snapshot after the camera stopped and the position was stored, not even a tick that
     // was already due.
-    timer1_->setEnabled(false);
     ui_->CallBack->setChecked(false);
-    devices_.reset();
-    cameraWatch_.Stop();
-    filterGraph_.StopPreview();
+    station_->Close();
     ui_->VideoWindow->update();
-    IniFile file(iniFile_);
-    SettingsWrite ini(file);
-    ini.Set(keys::WindowsTop, y());
-    ini.Set(keys::WindowsLeft, x());
-    ini.Commit();
+    station_->StorePosition(y(), x());
     canClose = true;
 }
 
@@ -299,8 +200,6 @@ void TVideoForm::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void TVideoForm::SetSnapshotInterval(std::uint32_t ms) { timer1_->setInterval(ms); }
-
 void TVideoForm::SetAlwaysOnTop() {
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
     // The flag re-creates the native window, which hides it; the context menu and the preview
@@ -313,40 +212,11 @@ void TVideoForm::SetAlwaysOnTop() {
 void TVideoForm::SetWindowTop(int top) { move(x(), top); }
 void TVideoForm::SetWindowLeft(int left) { move(left, y()); }
 
-bool TVideoForm::GrabFrame(Bitmap& bmp, FrameStamp& stamp) {
-    return cameraWatch_.GrabFrame(bmp, stamp);
-}
-
-void TVideoForm::CameraLost(const QString& message) {
-    SetInfoLabel(NoPictureText());
-    ui_->VideoWindow->update();
-    // Each loss is news, however soon it follows the last one; its return is told as well.
-    reporter_.ReportEvent(message);
-}
-
-QDateTime TVideoForm::Now() { return QDateTime::currentDateTime(); }
-std::uint32_t TVideoForm::SnapshotInterval() const { return timer1_->interval(); }
-void TVideoForm::SetInfoLabel(const QString& text) {
-    SetFittedText(ui_->lInfo, text);
-    // Without a window nobody reads the label: a camera that delivers no picture is a failing
-    // condition for the log, unless the camera's watch tells of it (its loss with the
-    // camera's own error, its return, a camera awaited) - one line for each loss, not two.
-    if (reporter_.Headless() && text == NoPictureText() && !cameraWatch_.Watching())
-        reporter_.Report(text);
-}
+void TVideoForm::SetInfoLabel(const QString& text) { SetFittedText(ui_->lInfo, text); }
 void TVideoForm::SetInfoTimerText(const QString& text) {
     SetGrowingText(ui_->lInfoTimer, text, InfoTimerWidth);
 }
 void TVideoForm::SetPathLabel(const QString& text) { SetElidedPath(ui_->lPath, text); }
 void TVideoForm::PictureChanged() { ui_->Image->update(); }
 
-void TVideoForm::ZapisInfo(const QString& folderText, const InfoImage& image) {
-    WriteInfoFile(folderText, image, rs_, *this, locale_);
-}
-
 int TVideoForm::StampDpi() const { return logicalDpiY(); }
-
-QString TVideoForm::CameraName(int index) {
-    if (!devices_) throw EListError(index);
-    return devices_->DeviceFriendlyName(index);
-}

@@ -7,16 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "capture/camera_watch.h"
-#include "capture/device_list.h"
 #include "app/error_reporter.h"
-#include "capture/filter_graph.h"
-#include "snapshot/folder_lock.h"
-#include "snapshot/info_file.h"
-#include "snapshot/picture.h"
-#include "settings/main_load.h"
-#include "snapshot/snapshot.h"
-#include "common/snapshot_timer.h"
+#include "common/bitmap.h"
+#include "station/station.h"
 
 class QTimer;
 
@@ -26,9 +19,9 @@ class TVideoForm;
 
 // The main window: the picture of the last snapshot (or live frames in online mode), the
 // time of that snapshot, a countdown to the next one, the live preview and four controls.
-// Its handlers are thin: the work lies in the settings load, the snapshot and the capture
-// operations, each of which runs without a window.
-class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, public InfoSource {
+// It is a view of the station, which runs without a window: its handlers are thin calls into
+// the station, and the preview and online mode read the station's camera.
+class TVideoForm : public QWidget, public StationView {
     Q_OBJECT
   public:
     // Builds the controls, then runs FormCreate; a failure there is reported and the window
@@ -55,32 +48,23 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     // anybody, then end the event loop.
     void EndSession();
 
-    // MainLoadTarget: what LoadMainSettings (the window's Nacti, "load") sets on the window
-    void SetSnapshotInterval(std::uint32_t ms) override;
+    // StationView: what the station shows in the window; the main load (Nacti, "load") sets
+    // always-on-top and the position
     void SetAlwaysOnTop() override;
     void SetWindowTop(int top) override;
     void SetWindowLeft(int left) override;
-
-    // SnapshotHost: what TakeSnapshot needs of the window; ZapisInfo ("write info") writes
-    // the info file beside the images
-    bool GrabFrame(Bitmap& bmp, FrameStamp& stamp) override;
-    QDateTime Now() override;
-    std::uint32_t SnapshotInterval() const override;
     void SetInfoLabel(const QString& text) override;
     void SetPathLabel(const QString& text) override;
     void PictureChanged() override;
-    void ZapisInfo(const QString& folderText, const InfoImage& image) override;
     int StampDpi() const override;
-    ArchiveRetention* Retention() override { return &retention_; }
-    AfterSnapshotCommand* Command() override { return &command_; }
+    void ShowCameraOn() override;  // btnOn disabled, btnOff and SnapShot enabled
+    void ShowCameraLost() override;
 
-    // InfoSource
-    QString CameraName(int index) override;
-
-    RuntimeSettings& Settings() { return rs_; }
-    SnapshotTimer& Timer1() { return *timer1_; }
-    Picture& ThePicture() { return picture_; }
-    bool HasDeviceList() const { return devices_ != nullptr; }
+    Station& TheStation() { return *station_; }
+    RuntimeSettings& Settings() { return station_->Settings(); }
+    SnapshotTimer& Timer1() { return station_->Timer1(); }
+    Picture& ThePicture() { return station_->ThePicture(); }
+    bool HasDeviceList() const { return station_->HasDeviceList(); }
     bool HasSettingsItem() const { return settingsItem_; }
     bool Closed() const { return closed_; }
 
@@ -93,33 +77,15 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     void BuildControls();
     void WireEvents();
     void DefaultSysCommand(unsigned commandId);
-    // The main load; each value it could not use is reported.
-    void LoadSettings();
-    // Temporary files a crash left beside the settings file and in the snapshot folder.
-    void RemoveOwnLeftovers();
     void SetInfoTimerText(const QString& text);
-    void CameraLost(const QString& message);
-    void ShowCameraOn();  // btnOn disabled, btnOff and SnapShot enabled
-    // The configured camera did not start: "Kamera nedodává obraz", and the watch awaits it.
-    void AwaitCamera();
-    void CameraStarted(const QString& message);  // the awaited camera runs
 
     // The countdown label's laid-out width; like the original label it grows with its text.
     static constexpr int InfoTimerWidth = 50;
 
     ErrorReporter& reporter_;
     const QString iniFile_;
-    const QLocale locale_ = QLocale::system();
 
-    RuntimeSettings rs_;
-    Picture picture_;
-    FilterGraph filterGraph_;
-    CameraWatch cameraWatch_{filterGraph_};  // after the graph: it goes first
-    std::unique_ptr<DeviceList> devices_;    // VideoDevices
-    Bitmap onlineFrame_;                     // online mode decodes into it, then swaps it in
-    FolderLock folderLock_;                  // the snapshot folder, while snapshotting into it
-    ArchiveRetention retention_;
-    AfterSnapshotCommand command_;
+    Bitmap onlineFrame_;  // online mode decodes into it, then swaps it in
     bool settingsItem_ = false;
     bool closed_ = false;
 
@@ -136,6 +102,7 @@ class TVideoForm : public QWidget, public MainLoadTarget, public SnapshotHost, p
     //   btnOff       button "Vypni kameru" (camera off): btnOffClick
     //   btnOn        button "Zapni kameru" (camera on): btnOnClick
     std::unique_ptr<Ui::TVideoForm> ui_;
-    SnapshotTimer* timer1_ = nullptr;  // Timer1: the snapshot timer, every interval
-    QTimer* timer2_ = nullptr;         // Timer2: the countdown timer, every second
+    QTimer* timer2_ = nullptr;  // Timer2: the countdown timer, every second
+    // The camera, Timer1 and the snapshot's state; goes before the controls it shows in.
+    std::unique_ptr<Station> station_;
 };

@@ -22,7 +22,7 @@ void TVideoForm::BuildControls() {
     QFont bold = font();
     bold.setBold(true);
     ui_->lInfo->setFont(bold);
-    ui_->Image->SetSource(picture_.lock, picture_.bitmap);
+    ui_->Image->SetSource(ThePicture().lock, ThePicture().bitmap);
     FitLabelTexts(this);
     SetInfoTimerText(CountdownText(30));
 }

@@ -102,8 +102,8 @@ class BenchWindow : public SnapshotHost, public InfoSource {
     void SetInfoLabel(const QString&) override {}
     void SetPathLabel(const QString&) override {}
     void PictureChanged() override {}
-    void ZapisInfo(const QString& folderText, const InfoImage& image) override {
-        WriteInfoFile(folderText, image, rs, *this, QLocale::system());
+    void SnapshotSaved(const SavedSnapshot& snapshot) override {
+        WriteInfoFile(snapshot.infoFolderText, snapshot.info, rs, *this, QLocale::system());
     }
     QString CameraName(int) override { return QStringLiteral("Zornik testovací kamera 1"); }
     ArchiveRetention* Retention() override { return &retention_; }

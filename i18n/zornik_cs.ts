@@ -99,7 +99,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../app/main.cpp" line="86"/>
+        <location filename="../app/program_start.cpp" line="38"/>
         <source>Soubor nastavení %1 neexistuje: platí výchozí nastavení a soubor vznikne při prvním uložení.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -107,8 +107,16 @@
 <context>
     <name>Snapshot</name>
     <message>
-        <location filename="../snapshot/snapshot.cpp" line="145"/>
+        <location filename="../snapshot/snapshot.cpp" line="131"/>
         <source>Kamera nedodává obraz</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Station</name>
+    <message>
+        <location filename="../station/station.cpp" line="54"/>
+        <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -193,12 +201,7 @@
         </translation>
     </message>
     <message>
-        <location filename="../app/video_form.cpp" line="89"/>
-        <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../app/video_form.cpp" line="154"/>
+        <location filename="../app/video_form.cpp" line="84"/>
         <source>Kamera je vypnuta</source>
         <translation type="unfinished"></translation>
     </message>

@@ -99,7 +99,7 @@
         <translation>%1 is not a regular file (it is a pipe, a device or a socket), so it cannot be the settings file.</translation>
     </message>
     <message>
-        <location filename="../app/main.cpp" line="86"/>
+        <location filename="../app/program_start.cpp" line="38"/>
         <source>Soubor nastavení %1 neexistuje: platí výchozí nastavení a soubor vznikne při prvním uložení.</source>
         <translation>The settings file %1 does not exist: the defaults apply and the file is created at the first save.</translation>
     </message>
@@ -107,9 +107,17 @@
 <context>
     <name>Snapshot</name>
     <message>
-        <location filename="../snapshot/snapshot.cpp" line="145"/>
+        <location filename="../snapshot/snapshot.cpp" line="131"/>
         <source>Kamera nedodává obraz</source>
         <translation>The camera delivers no picture</translation>
+    </message>
+</context>
+<context>
+    <name>Station</name>
+    <message>
+        <location filename="../station/station.cpp" line="54"/>
+        <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
+        <translation>Snapshots go to %1; Ctrl+C (or SIGTERM) ends the program.</translation>
     </message>
 </context>
 <context>
@@ -192,12 +200,7 @@
         </translation>
     </message>
     <message>
-        <location filename="../app/video_form.cpp" line="89"/>
-        <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
-        <translation>Snapshots go to %1; Ctrl+C (or SIGTERM) ends the program.</translation>
-    </message>
-    <message>
-        <location filename="../app/video_form.cpp" line="154"/>
+        <location filename="../app/video_form.cpp" line="84"/>
         <source>Kamera je vypnuta</source>
         <translation>Camera is off</translation>
     </message>

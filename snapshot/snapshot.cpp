@@ -23,22 +23,6 @@ struct MemoryReturn {
     ~MemoryReturn() { spare = encoder.TakeMemory(); }
 };
 
-// The images a snapshot saved; the command runs for each of them when the snapshot ends,
-// however it ends.
-struct SavedImages {
-    SnapshotHost& host;
-    const RuntimeSettings& rs;
-    QString infoPath;
-    std::vector<std::pair<SavedImageKind, QString>> names;
-    ~SavedImages() {
-        AfterSnapshotCommand* command = host.Command();
-        if (!command || rs.AfterSnapshotCommand.isEmpty()) return;
-        for (const auto& [kind, name] : names)
-            command->ImageSaved(kind, rs.AfterSnapshotCommand,
-                                QFileInfo(FilePath(name)).absoluteFilePath(), infoPath);
-    }
-};
-
 // The failures of one snapshot, raised together once it is done.
 class Failures {
   public:
@@ -104,14 +88,15 @@ class Failures {
 // each on its own, then applies the archive's limits. False when a save was asked for and none
 // succeeded.
 bool saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost& host,
-                SavedImages& saved, Failures& failures) {
+                SavedSnapshot& saved, Failures& failures) {
     bool tried = false;
     if (rs.SingleImage) {
         tried = true;
         const QString name = SingleImageName(rs.Folder, rs.BaseName);
         if (failures.RunSave([&] { encoder.SaveToFile(name); })) {
             qCDebug(lcSnapshot) << "Saved" << name;
-            saved.names.emplace_back(SavedImageKind::Single, name);
+            saved.images.push_back(
+                {SavedImageKind::Single, name, QFileInfo(FilePath(name)).absoluteFilePath()});
         }
     }
     if (rs.Archive) {
@@ -129,7 +114,8 @@ bool saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost& h
                 });
             })) {
             qCDebug(lcSnapshot) << "Saved" << name;
-            saved.names.emplace_back(SavedImageKind::Archive, name);
+            saved.images.push_back(
+                {SavedImageKind::Archive, name, QFileInfo(FilePath(name)).absoluteFilePath()});
             const RetentionLimits limits{rs.ArchiveMaxFiles, rs.ArchiveMaxDays};
             ArchiveRetention* retention = host.Retention();
             if (retention && limits.Any()) {
@@ -138,7 +124,7 @@ bool saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost& h
             }
         }
     }
-    return !tried || !saved.names.empty();
+    return !tried || !saved.images.empty();
 }
 }  // namespace
 
@@ -157,18 +143,17 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         host.SetPathLabel(rs.Folder);
         return;
     }
-    SavedImages saved{host,
-                      rs,
-                      QFileInfo(FilePath(InfoFolderText(rs.Folder) + QStringLiteral("zornik.xml")))
-                          .absoluteFilePath(),
-                      {}};
+    SavedSnapshot saved;
+    saved.infoFolderText = InfoFolderText(rs.Folder);
+    saved.infoPath =
+        QFileInfo(FilePath(saved.infoFolderText + QStringLiteral("zornik.xml"))).absoluteFilePath();
     Failures failures;
     bool describe = false;
-    InfoImage image;
     QString stamp;
     {
         JpegEncoder encoder;
-        stamp = FormatStampTime(host.Now(), locale);
+        saved.time = host.Now();
+        stamp = FormatStampTime(saved.time, locale);
 
         // Under the lock the new frame and the picture's old one trade places, and the old
         // frame's memory takes the encoder's copy. The copy's memory returns for the next
@@ -187,11 +172,16 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         if (!encoder.Picture().empty()) {
             // Encoded once, before any file is touched: both images hold the same bytes, and
             // the info file tells their size and dimensions from them.
-            image.size = static_cast<std::int64_t>(encoder.Data().size());
-            image.width = encoder.Picture().width;
-            image.height = encoder.Picture().height;
+            const std::vector<std::uint8_t>& data = encoder.Data();
+            saved.jpeg = QByteArray(reinterpret_cast<const char*>(data.data()),
+                                    static_cast<qsizetype>(data.size()));
+            saved.width = encoder.Picture().width;
+            saved.height = encoder.Picture().height;
+            saved.info.size = static_cast<std::int64_t>(data.size());
+            saved.info.width = saved.width;
+            saved.info.height = saved.height;
             describe = saveImages(encoder, rs, host, saved, failures);
-            if (!saved.names.empty()) image.path = saved.names.back().second;
+            if (!saved.images.empty()) saved.info.path = saved.images.back().name;
         }
         // A frame that no file took is no saved frame: the next snapshot tries it again.
         if (describe || encoder.Picture().empty()) picture.saved = frame;
@@ -201,7 +191,7 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
     if (describe) {
         host.SetInfoLabel(stamp);
         host.SetPathLabel(rs.Folder);
-        failures.Run([&] { host.ZapisInfo(InfoFolderText(rs.Folder), image); });
+        failures.Run([&] { host.SnapshotSaved(saved); });
     }
     failures.RaiseAny();
 }

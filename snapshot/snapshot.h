@@ -10,6 +10,7 @@
 #include "common/bitmap.h"
 #include "snapshot/info_file.h"
 #include "snapshot/picture.h"
+#include "snapshot/saved_snapshot.h"
 #include "snapshot/snapshot_clock.h"
 #include "settings/runtime_settings.h"
 
@@ -25,15 +26,14 @@ class SnapshotHost : public virtual SnapshotClock {
     virtual void SetInfoLabel(const QString& text) = 0;  // lInfo
     virtual void SetPathLabel(const QString& text) = 0;  // lPath
     virtual void PictureChanged() = 0;                   // repaint Image (the picture lock is free)
-    // The info writer (WriteInfoFile of info_file.h with the window's settings and device list).
-    virtual void ZapisInfo(const QString& folderText, const InfoImage& image) = 0;
+    // The snapshot's images are written: it is announced, once, to whatever acts on it (the
+    // info file, the command, ...). Each of their failures is raised as a ZornikError.
+    virtual void SnapshotSaved(const SavedSnapshot& snapshot) = 0;
     // The screen's logical resolution, which sets the stamp's pixel size.
     virtual int StampDpi() const { return 96; }
-    // What lasts from one snapshot to the next for the optional settings: the archive's
-    // retention and the command after each image. Without them (nullptr) those settings
-    // are not acted on.
+    // What lasts from one snapshot to the next for the archive's limits; without it (nullptr)
+    // they are not acted on.
     virtual ArchiveRetention* Retention() { return nullptr; }
-    virtual AfterSnapshotCommand* Command() { return nullptr; }
 };
 
 // What lInfo shows when a snapshot finds no new frame: the camera is not delivering.
@@ -42,8 +42,8 @@ QString NoPictureText();
 // Takes a snapshot: stamps the time (first clock reading) on the latest frame in the picture,
 // encodes it once at quality 80 and saves the single image and/or the archive image (its name
 // from a second clock reading, after the single image's save), restarts the countdown, shows
-// the folder and hands the last saved image, with the size and dimensions of the encoded data,
-// to the info writer.
+// the folder and announces the snapshot (SnapshotHost::SnapshotSaved) with the encoded data,
+// the images written and the last one's size and dimensions.
 //
 // The frame is grabbed into a bitmap of the snapshot's own and swapped into the picture under
 // the picture lock, which is held until the encoder has its copy of the stamped picture.
@@ -51,24 +51,24 @@ QString NoPictureText();
 // With archive limits set (RuntimeSettings::ArchiveMaxFiles, ArchiveMaxDays), the archive
 // images beyond them are deleted right after the archive save; a deletion that fails is
 // raised as an error only after everything else of the snapshot is done, once (see
-// ArchiveRetention). With a command set, it is started for each image saved, after the info
-// file, also when a later step failed. The stamp's size follows RuntimeSettings::StampSize.
+// ArchiveRetention). The announcement follows also when a later step failed. The stamp's size
+// follows RuntimeSettings::StampSize.
 //
 // Only a new frame makes a snapshot: when the grab copies nothing, or its frame is not newer
 // than the one saved last (Picture::saved) or older than kFrameStaleAfter (a camera that is
-// lost or stalled), nothing is stamped, encoded, created or replaced and the info writer is
-// not called; lInfo shows NoPictureText(), and the countdown and the path label change as
+// lost or stalled), nothing is stamped, encoded, created or replaced and nothing is
+// announced; lInfo shows NoPictureText(), and the countdown and the path label change as
 // usual.
 //
 // Each image is saved or reported on its own: a single image that can't be written (a link
 // into a missing folder or a full disk) does not cost the archive image, nor the other way
 // round. A file that failed to be written stays as it was. Failures (EFCreateError "Cannot
 // create file %s: <system reason>" with the name as a path, an EInOutError of a failing
-// write, the info writer's errors) are raised once the snapshot is done: the one failure as it
+// write, the announcement's errors) are raised once the snapshot is done: the one failure as it
 // was, several as one ZornikError with a line each; a second failure of the same kind and
 // system error as an earlier one (both images in a missing folder) is one cause, reported
-// once. lInfo (the stamp's time), the path label and the info writer follow only when at least
-// one image was saved, or no save was asked for (the info writer then raises "Cannot open file
+// once. lInfo (the stamp's time), the path label and the announcement follow only when at least
+// one image was saved, or no save was asked for (the info file then raises "Cannot open file
 // "): a snapshot that saved nothing leaves lInfo as it was. EJPEG ends the snapshot before any file
 // is touched. An archive image is never replaced: when its name is taken, "-2", "-3", ... follow
 // the time.

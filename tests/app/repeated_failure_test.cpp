@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/error_reporter.h"
-#include "app/repeated_failure.h"
+#include "station/repeated_failure.h"
 
 namespace {
 const QString A = QStringLiteral("Cannot create file /x\\obrazek.jpg");

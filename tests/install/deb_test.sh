@@ -69,4 +69,5 @@ expect_contains zornik.service "$(cat "$SCRATCH/root/usr/lib/systemd/user/zornik
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$SCRATCH/home" \
     "$SCRATCH/root/usr/bin/zornik" --version)
 [ "$out" = "zornik $version"$'\n'"License: MIT" ] || fail "--version printed '$out'"
+expect_window_module "$SCRATCH/root/usr/bin/zornik" "$SCRATCH"
 echo "package $(basename "$deb") holds the install target; its program answers"

@@ -70,6 +70,7 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$SCRATCH/home" 
 [ "$out" = "zornik $version"$'\n'"License: MIT" ] || fail "--version printed '$out'"
 [ ! -e "$SCRATCH/home" ] || fail "--version wrote into HOME"
 [ "$(ls "$prefix/bin")" = zornik ] || fail "--version wrote beside the program"
+expect_window_module "$exe" "$SCRATCH"
 
 # The installed program, run (as root, here) with no settings file yet: where it can write
 # beside itself, it still keeps its settings in the user's configuration folder.

@@ -61,11 +61,12 @@ class TestWindow : public SnapshotHost, public InfoSource {
     void SetInfoLabel(const QString& text) override { infoLabel = text; }
     void SetPathLabel(const QString& text) override { pathLabel = text; }
     void PictureChanged() override { ++pictureChanges; }
-    void ZapisInfo(const QString& folderText, const InfoImage& image) override {
+    // The announcement's info file, as the station's output writes it.
+    void SnapshotSaved(const SavedSnapshot& snapshot) override {
         ++infoCalls;
-        infoFolderText = folderText;
-        infoImagePath = image.path;
-        WriteInfoFile(folderText, image, rs, *this, locale);
+        infoFolderText = snapshot.infoFolderText;
+        infoImagePath = snapshot.info.path;
+        WriteInfoFile(snapshot.infoFolderText, snapshot.info, rs, *this, locale);
     }
     ArchiveRetention* Retention() override { return &retention; }
     QString CameraName(int index) override {

@@ -1,4 +1,4 @@
-#include "app/repeated_failure.h"
+#include "station/repeated_failure.h"
 
 bool RepeatedFailures::Failed(const QString& message) {
     for (Condition& c : on_) {
@@ -35,4 +35,10 @@ QStringList RepeatedFailures::EndRun(bool succeeded) {
     }
     on_ = still;
     return lines;
+}
+
+QStringList RepeatedFailures::Messages() const {
+    QStringList messages;
+    for (const Condition& c : on_) messages << c.message;
+    return messages;
 }

@@ -9,7 +9,7 @@
 // (the snapshot timer's tick) tells: a condition it reported ends at its first successful run
 // that does not report it. A message reported only outside its runs (a start that failed) is
 // an event: it is dropped without an end line at that run, so that it is written again when
-// it happens again. (A lost camera bypasses this: ErrorReporter::ReportEvent writes each loss.)
+// it happens again. (A lost camera bypasses this: FailureReport::ReportEvent writes each loss.)
 class RepeatedFailures {
   public:
     // True when the message is to be written: it is not on already.
@@ -22,6 +22,8 @@ class RepeatedFailures {
     QStringList EndRun(bool succeeded);
 
     bool Failing() const { return !on_.isEmpty(); }
+    // The conditions on now, in the order they started.
+    QStringList Messages() const;
 
   private:
     struct Condition {
