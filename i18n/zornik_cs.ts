@@ -364,4 +364,58 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>Upload</name>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="25"/>
+        <location filename="../upload/secret_file.cpp" line="46"/>
+        <source>Soubor s heslem %1 nelze číst: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="31"/>
+        <source>Soubor s heslem %1 není obyčejný soubor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="35"/>
+        <source>Soubor s heslem %1 mohou číst i jiní uživatelé; nastavte mu práva 600</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="58"/>
+        <source>Soubor s heslem %1 je prázdný</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/transfer.cpp" line="100"/>
+        <source>server odpověděl %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/transfer.cpp" line="101"/>
+        <source>Soubor %1 nelze odeslat na %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_queue.cpp" line="24"/>
+        <source>Frontu odesílání %1 nelze vytvořit: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_queue.cpp" line="56"/>
+        <source>Snímek %1 nelze zařadit do fronty odesílání: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_target.cpp" line="22"/>
+        <source>Cíl odesílání %1 není platná adresa (ftp://, ftps://, sftp://, http://, https:// nebo s3://)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_target.cpp" line="63"/>
+        <source>Adresa S3 %1 není platná adresa http:// nebo https://</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

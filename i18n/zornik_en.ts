@@ -363,4 +363,58 @@
         <translation>%1; “%2” is not one.</translation>
     </message>
 </context>
+<context>
+    <name>Upload</name>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="25"/>
+        <location filename="../upload/secret_file.cpp" line="46"/>
+        <source>Soubor s heslem %1 nelze číst: %2</source>
+        <translation>Cannot read the password file %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="31"/>
+        <source>Soubor s heslem %1 není obyčejný soubor</source>
+        <translation>The password file %1 is not a regular file</translation>
+    </message>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="35"/>
+        <source>Soubor s heslem %1 mohou číst i jiní uživatelé; nastavte mu práva 600</source>
+        <translation>Other users may read the password file %1; set its permissions to 600</translation>
+    </message>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="58"/>
+        <source>Soubor s heslem %1 je prázdný</source>
+        <translation>The password file %1 is empty</translation>
+    </message>
+    <message>
+        <location filename="../upload/transfer.cpp" line="100"/>
+        <source>server odpověděl %1</source>
+        <translation>the server answered %1</translation>
+    </message>
+    <message>
+        <location filename="../upload/transfer.cpp" line="101"/>
+        <source>Soubor %1 nelze odeslat na %2: %3</source>
+        <translation>Cannot send %1 to %2: %3</translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_queue.cpp" line="24"/>
+        <source>Frontu odesílání %1 nelze vytvořit: %2</source>
+        <translation>Cannot create the upload queue %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_queue.cpp" line="56"/>
+        <source>Snímek %1 nelze zařadit do fronty odesílání: %2</source>
+        <translation>Cannot add %1 to the upload queue: %2</translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_target.cpp" line="22"/>
+        <source>Cíl odesílání %1 není platná adresa (ftp://, ftps://, sftp://, http://, https:// nebo s3://)</source>
+        <translation>The upload target %1 is not a valid address (ftp://, ftps://, sftp://, http://, https:// or s3://)</translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_target.cpp" line="63"/>
+        <source>Adresa S3 %1 není platná adresa http:// nebo https://</source>
+        <translation>The S3 address %1 is not a valid http:// or https:// address</translation>
+    </message>
+</context>
 </TS>

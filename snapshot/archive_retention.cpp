@@ -167,6 +167,7 @@ std::optional<QString> ArchiveRetention::Apply(const QString& savedPath, const Q
     QSet<QByteArray> gone;
     for (const ArchiveEntry& victim : RetentionVictims(entries_, savedName, limits, now, savedAt)) {
         const QByteArray path = folder + '/' + victim.fileName;
+        if (waiting_ && waiting_(QFile::decodeName(path))) continue;
         if (unlink(path.constData()) == 0 || errno == ENOENT) {
             ++lastDeleted_;
             gone.insert(victim.fileName);

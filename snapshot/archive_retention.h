@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -72,6 +73,11 @@ class ArchiveRetention {
                                  const RetentionLimits& limits, const QDateTime& now,
                                  std::chrono::nanoseconds savedAt = SaveClock::now());
     int LastDeleted() const { return lastDeleted_; }
+    // An image for which waiting(path) holds is kept, whatever the limits (an image not yet
+    // uploaded); a later Apply deletes it once it no longer waits.
+    void KeepWhile(std::function<bool(const QString& path)> waiting) {
+        waiting_ = std::move(waiting);
+    }
 
   private:
     std::optional<QString> report(const std::optional<QString>& failure);
@@ -83,4 +89,5 @@ class ArchiveRetention {
     QElapsedTimer listed_;
     bool reported_ = false;
     int lastDeleted_ = 0;
+    std::function<bool(const QString& path)> waiting_;
 };
