@@ -16,16 +16,18 @@ ZORNIK_TEST_PACKAGES=(
     libjpeg-turbo-progs desktop-file-utils appstream systemd dpkg-dev file
     xvfb xauth openbox xdotool x11-utils libglib2.0-bin groff-base man-db
     libfaketime lintian
-    python3-pyftpdlib rclone openssh-client
+    python3-pyftpdlib rclone openssh-client nodejs npm
 )
 
 zornik_install() {
     local missing=()
     local p
     for p in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$p")
-        fi
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' && continue
+        # Provided by another installed package (npm inside NodeSource's nodejs).
+        dpkg-query -W -f='${Status}|${Provides}\n' 2>/dev/null |
+            grep '^install ok installed|' | grep -Eq "[|,] ?$p( |,|\$)" && continue
+        missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"

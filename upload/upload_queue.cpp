@@ -92,12 +92,16 @@ qint64 UploadQueue::Length() {
     return length_;
 }
 
-bool UploadQueue::Contains(const QString& path) {
+QSet<QString> UploadQueue::Waiting(const QStringList& paths) {
+    QHash<QByteArray, QString> wanted;
+    for (const QString& path : paths) wanted.insert(encodeLine(path), path);
+    QSet<QString> waiting;
     std::lock_guard lock(mutex_);
     QFile journal(journal_);
-    if (!journal.open(QIODevice::ReadOnly) || !journal.seek(sent_)) return false;
-    const QByteArray wanted = encodeLine(path);
-    while (!journal.atEnd())
-        if (journal.readLine() == wanted) return true;
-    return false;
+    if (!journal.open(QIODevice::ReadOnly) || !journal.seek(sent_)) return waiting;
+    while (!journal.atEnd() && waiting.size() < wanted.size()) {
+        const auto found = wanted.constFind(journal.readLine());
+        if (found != wanted.cend()) waiting.insert(*found);
+    }
+    return waiting;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <mutex>
 #include <optional>
 
@@ -23,8 +25,8 @@ class UploadQueue {
     void PopHead();
     // How many images wait.
     qint64 Length();
-    // Whether the image at path still waits to be sent (for retention).
-    bool Contains(const QString& path);
+    // Those of paths that still wait to be sent (for retention): one read of the queue.
+    QSet<QString> Waiting(const QStringList& paths);
 
   private:
     std::optional<QString> lineAt(qint64 offset, qint64* next);

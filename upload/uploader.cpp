@@ -46,8 +46,6 @@ UploadStatus Uploader::Status() {
     return status;
 }
 
-bool Uploader::Queued(const QString& archivePath) { return queue_.Contains(archivePath); }
-
 void Uploader::run() {
     std::unique_lock lock(mutex_);
     while (!stop_) {

@@ -49,8 +49,9 @@ class Uploader {
     // the queue cannot be written.
     void Enqueue(const UploadItem& item);
     UploadStatus Status();
-    // Whether an archive image still waits to be sent: retention keeps it.
-    bool Queued(const QString& archivePath);
+    // Those of the archive images (absolute paths) that still wait to be sent: retention
+    // keeps them.
+    QSet<QString> Waiting(const QStringList& archivePaths) { return queue_.Waiting(archivePaths); }
 
   private:
     void run();

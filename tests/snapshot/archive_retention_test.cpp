@@ -247,7 +247,12 @@ TEST(ArchiveRetention, KeepsWaitingImagesUntilTheyNoLongerWait) {
     const QString folder = dir.path();
     QSet<QString> waiting;
     ArchiveRetention retention;
-    retention.KeepWhile([&](const QString& path) { return waiting.contains(path); });
+    retention.KeepWhile([&](const QStringList& paths) {
+        QSet<QString> kept;
+        for (const QString& path : paths)
+            if (waiting.contains(path)) kept.insert(path);
+        return kept;
+    });
     const QDateTime now(QDate(2026, 12, 15), QTime(10, 0, 9));
     for (int i = 0; i < 5; ++i) {
         const QString path = folder + QStringLiteral("/obrazek-2026121510000%1.jpg").arg(i);

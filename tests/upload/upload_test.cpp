@@ -281,8 +281,8 @@ TEST(UploadQueueFile, SurvivesReopenAndCutLine) {
     UploadQueue queue(dir.path());
     EXPECT_EQ(queue.Length(), 2);
     EXPECT_EQ(queue.Head(), QStringLiteral("/a/2 %\n.jpg"));
-    EXPECT_TRUE(queue.Contains(QStringLiteral("/a/3.jpg")));
-    EXPECT_FALSE(queue.Contains(QStringLiteral("/a/1.jpg")));
+    EXPECT_EQ(queue.Waiting({QStringLiteral("/a/1.jpg"), QStringLiteral("/a/3.jpg")}),
+              QSet<QString>{QStringLiteral("/a/3.jpg")});
     queue.PopHead();
     queue.PopHead();
     EXPECT_EQ(queue.Length(), 0);
