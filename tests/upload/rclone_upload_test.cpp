@@ -71,14 +71,6 @@ class RcloneUpload : public ::testing::TestWithParam<UploadProtocol> {
         return s;
     }
 
-    static UploaderOptions quick() {
-        UploaderOptions options;
-        options.Limits.Connect = std::chrono::seconds(5);
-        options.FirstRetry = std::chrono::milliseconds(200);
-        options.MaxRetry = std::chrono::milliseconds(1000);
-        return options;
-    }
-
     QString there(const QString& name) const {
         return QDir(remote_.filePath(QStringLiteral("kam1"))).filePath(name);
     }
@@ -98,18 +90,8 @@ class RcloneUpload : public ::testing::TestWithParam<UploadProtocol> {
 TEST_P(RcloneUpload, SendsAndReplacesWholeFiles) {
     writeFile(knownHosts_, hostLine_);
     Reports reports;
-    Uploader uploader(MakeUploadTarget(settings()), folder_, reports.callback(), quick());
-    UploadItem item;
-    for (int i = 0; i < 3; ++i) {
-        const QString path =
-            QDir(folder_).filePath(QStringLiteral("cam-2026121801000%1.jpg").arg(i));
-        writeFile(path, randomBytes(50000 + i));
-        item.Archive << path;
-    }
-    item.Single = QDir(folder_).filePath(QStringLiteral("cam.jpg"));
-    item.Info = QDir(folder_).filePath(QStringLiteral("zornik.xml"));
-    writeFile(item.Single, randomBytes(40000));
-    writeFile(item.Info, "<xml/>\n");
+    Uploader uploader(MakeUploadTarget(settings()), folder_, reports.callback(), QuickOptions());
+    const UploadItem item = MakeSnapshotFiles(folder_, 50000);
     uploader.Enqueue(item);
     ASSERT_TRUE(waitFor([&] { return uploader.Status().Queued == 0; }))
         << uploader.Status().LastError.toStdString();
@@ -132,16 +114,8 @@ TEST_P(RcloneUpload, RefusalIsReportedOnce) {
     else
         writeFile(secretFile_, "wrong\n");
     Reports reports;
-    Uploader uploader(MakeUploadTarget(settings()), folder_, reports.callback(), quick());
-    const QString path = QDir(folder_).filePath(QStringLiteral("cam-20261218010000.jpg"));
-    writeFile(path, randomBytes(1000));
-    uploader.Enqueue({{path}, {}, {}});
-    ASSERT_TRUE(waitFor([&] { return !reports.get().isEmpty(); }));
-    QThread::sleep(2);
-    const QStringList got = reports.get();
-    ASSERT_EQ(got.size(), 1) << got.join(u'\n').toStdString();
-    EXPECT_FALSE(got[0].contains(QString::fromLatin1(kSecret)));
-    EXPECT_EQ(uploader.Status().Queued, 1);
+    Uploader uploader(MakeUploadTarget(settings()), folder_, reports.callback(), QuickOptions());
+    EXPECT_FALSE(RefusedOnce(uploader, reports, folder_).contains(QString::fromLatin1(kSecret)));
     EXPECT_FALSE(QFile::exists(there(QStringLiteral("cam-20261218010000.jpg"))));
 }
 

@@ -40,14 +40,6 @@ class S3Upload : public ::testing::Test {
         return s;
     }
 
-    static UploaderOptions quick() {
-        UploaderOptions options;
-        options.Limits.Connect = std::chrono::seconds(5);
-        options.FirstRetry = std::chrono::milliseconds(200);
-        options.MaxRetry = std::chrono::milliseconds(1000);
-        return options;
-    }
-
     // The server keeps an object's bytes in a file of its own beside its metadata.
     QByteArray stored(const QString& name) const {
         return readFile(
@@ -64,18 +56,8 @@ class S3Upload : public ::testing::Test {
 
 TEST_F(S3Upload, SignedFilesArriveWhole) {
     Reports reports;
-    Uploader uploader(MakeUploadTarget(settings()), folder_, reports.callback(), quick());
-    UploadItem item;
-    for (int i = 0; i < 3; ++i) {
-        const QString path =
-            QDir(folder_).filePath(QStringLiteral("cam-2026121801000%1.jpg").arg(i));
-        writeFile(path, randomBytes(60000 + i));
-        item.Archive << path;
-    }
-    item.Single = QDir(folder_).filePath(QStringLiteral("cam.jpg"));
-    item.Info = QDir(folder_).filePath(QStringLiteral("zornik.xml"));
-    writeFile(item.Single, randomBytes(40000));
-    writeFile(item.Info, "<xml/>\n");
+    Uploader uploader(MakeUploadTarget(settings()), folder_, reports.callback(), QuickOptions());
+    const UploadItem item = MakeSnapshotFiles(folder_, 60000);
     uploader.Enqueue(item);
     ASSERT_TRUE(waitFor([&] { return uploader.Status().Queued == 0; }))
         << uploader.Status().LastError.toStdString();
@@ -89,17 +71,10 @@ TEST_F(S3Upload, SignedFilesArriveWhole) {
 TEST_F(S3Upload, WrongSecretIsRefusedAndReportedOnce) {
     writeFile(secretFile_, "not-the-secret\n");
     Reports reports;
-    Uploader uploader(MakeUploadTarget(settings()), folder_, reports.callback(), quick());
-    const QString path = QDir(folder_).filePath(QStringLiteral("cam-20261218010000.jpg"));
-    writeFile(path, randomBytes(1000));
-    uploader.Enqueue({{path}, {}, {}});
-    ASSERT_TRUE(waitFor([&] { return !reports.get().isEmpty(); }));
-    QThread::sleep(2);
-    const QStringList got = reports.get();
-    ASSERT_EQ(got.size(), 1) << got.join(u'\n').toStdString();
-    EXPECT_TRUE(got[0].contains(QStringLiteral("403"))) << got[0].toStdString();
-    EXPECT_FALSE(got[0].contains(QStringLiteral("not-the-secret")));
-    EXPECT_EQ(uploader.Status().Queued, 1);
+    Uploader uploader(MakeUploadTarget(settings()), folder_, reports.callback(), QuickOptions());
+    const QString report = RefusedOnce(uploader, reports, folder_);
+    EXPECT_TRUE(report.contains(QStringLiteral("403"))) << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("not-the-secret")));
     EXPECT_TRUE(stored(QStringLiteral("cam-20261218010000.jpg")).isEmpty());
 }
 }  // namespace
