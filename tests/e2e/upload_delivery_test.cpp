@@ -136,9 +136,12 @@ TEST_F(UploadDelivery, NothingLostThroughOutageRestartAndFreeze) {
     ASSERT_TRUE(run_.WaitFor([&] { return QFile::exists(single); }));
     EXPECT_TRUE(Read(single).startsWith("\xFF\xD8")) << single.toStdString();
     EXPECT_TRUE(Read(There(QStringLiteral("zornik.xml"))).contains("obrazek"));
-    EXPECT_TRUE(QDir(remote_ + QStringLiteral("/kam1"))
-                    .entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)
-                    .isEmpty());
+    // A temporary name exists only while its file is on the way (a snapshot a second).
+    EXPECT_TRUE(run_.WaitFor([&] {
+        return QDir(remote_ + QStringLiteral("/kam1"))
+            .entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)
+            .isEmpty();
+    }));
     ASSERT_EQ(run_.Terminate(), 0) << run_.Errors().toStdString();
     const QString second = run_.Errors().mid(firstRun);
     // After the restart: the outage still on, then perhaps one more for the freeze (a command

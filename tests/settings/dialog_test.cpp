@@ -442,12 +442,14 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
     EXPECT_EQ(dialog->GroupBox5->title(), " Archiv ");
     EXPECT_EQ(dialog->Button2->geometry(), QRect(336, 596, 75, 25));
     const QList<QWidget*> sequence = {
-        dialog->VideoCapFilters, dialog->VideoFormats, dialog->Button1,   dialog->Button2,
-        dialog->ePath,           dialog->Button3,      dialog->eName,     dialog->eStamp,
-        dialog->eInterval,       dialog->cbRun,        dialog->cbOnTop,   dialog->ePrikaz,
-        dialog->rbOne,           dialog->brSerie,      dialog->eMaxFiles, dialog->eMaxDays,
-        dialog->eCil,            dialog->eUzivatel,    dialog->eHesloSoubor, dialog->eS3Adresa,
-        dialog->eS3Oblast,       dialog->VideoCapFilters};
+        dialog->VideoCapFilters, dialog->VideoFormats, dialog->Button1,
+        dialog->Button2,         dialog->ePath,        dialog->Button3,
+        dialog->eName,           dialog->eStamp,       dialog->eInterval,
+        dialog->cbRun,           dialog->cbOnTop,      dialog->ePrikaz,
+        dialog->rbOne,           dialog->brSerie,      dialog->eMaxFiles,
+        dialog->eMaxDays,        dialog->eCil,         dialog->eUzivatel,
+        dialog->eHesloSoubor,    dialog->eS3Adresa,    dialog->eS3Oblast,
+        dialog->VideoCapFilters};
     dialog->VideoCapFilters->setFocus();
     for (qsizetype i = 1; i < sequence.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

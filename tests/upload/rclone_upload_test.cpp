@@ -2,7 +2,6 @@
 // arrive whole under their names through a temporary name and a rename (SFTP) or MOVE
 // (WebDAV); an unknown SFTP host key and a wrong password are refused and reported.
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -37,14 +36,12 @@ class RcloneUpload : public ::testing::TestWithParam<UploadProtocol> {
                          QStringLiteral("1s")};
         if (sftp()) {
             const QString key = local_.filePath(QStringLiteral("hostkey"));
-            QProcess keygen;
-            keygen.start(QStringLiteral("ssh-keygen"),
-                         {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("rsa"),
-                          QStringLiteral("-b"), QStringLiteral("2048"), QStringLiteral("-m"),
-                          QStringLiteral("PEM"), QStringLiteral("-N"), QString(),
-                          QStringLiteral("-f"), key});
-            ASSERT_TRUE(keygen.waitForFinished(60000));
-            ASSERT_EQ(keygen.exitCode(), 0);
+            ASSERT_EQ(RunProcess(QStringLiteral("ssh-keygen"),
+                                 {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("rsa"),
+                                  QStringLiteral("-b"), QStringLiteral("2048"),
+                                  QStringLiteral("-m"), QStringLiteral("PEM"), QStringLiteral("-N"),
+                                  QString(), QStringLiteral("-f"), key}),
+                      0);
             const QList<QByteArray> pub = readFile(key + QStringLiteral(".pub")).split(' ');
             ASSERT_GE(pub.size(), 2);
             hostLine_ = QStringLiteral("[127.0.0.1]:%1 ").arg(port_).toUtf8() + pub[0] + ' ' +
