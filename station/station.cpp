@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <exception>
+#include <utility>
 
 #include "common/errors.h"
 #include "common/leftovers.h"
@@ -24,8 +25,10 @@ Station::Station(FailureReport& reports, QString iniFile, StationView& view, QOb
             [this] { reports_.RunRepeated([this] { Snapshot(); }); });
     // A lost camera is reported (also without a display, each loss), its return noted.
     connect(camera_.get(), &Camera::lost, this, &Station::CameraLost);
-    connect(camera_.get(), &Camera::back, this,
-            [this](const QString& message) { reports_.Note(message); });
+    connect(camera_.get(), &Camera::back, this, [this](const QString& message) {
+        reports_.Note(message);
+        CameraWorks();
+    });
     connect(camera_.get(), &Camera::started, this, [this](const QString& message) {
         reports_.Run([this, message] { CameraStarted(message); });
     });
@@ -63,15 +66,34 @@ void Station::StartConfiguredCamera() {
         const auto awaitFailed = qScopeGuard([this] {
             if (!camera_->Running()) AwaitCamera();
         });
-        StartCamera();
+        try {
+            StartCamera();
+        } catch (...) {
+            // Reported by the caller; the awaited camera's start ends it.
+            if (!camera_->Running())
+                cameraFailures_ << FailureReport::MessageOf(std::current_exception());
+            throw;
+        }
     } else {
         AwaitCamera();
+        cameraFailures_ << NoPictureText();
         reports_.Report(NoPictureText());
     }
 }
 
 void Station::LoadSettings() {
     for (const QString& problem : LoadMainSettings(iniFile_, rs_, *this)) reports_.Report(problem);
+}
+
+void Station::ReloadSettings() {
+    const int camera = rs_.CameraIndex;
+    const int format = rs_.FormatIndex;
+    LoadSettings();
+    if (rs_.CameraIndex == camera && rs_.FormatIndex == format) return;
+    if (camera_->state() == Camera::State::Off || !devices_) return;
+    // The dialog numbered the cameras as they are listed now.
+    devices_->RefreshDevices();
+    camera_->Switch(devices_.get(), rs_.CameraIndex, rs_.FormatIndex);
 }
 
 void Station::StartCamera() {
@@ -91,6 +113,7 @@ void Station::AwaitCamera() {
 // (the first frame is there already).
 void Station::CameraStarted(const QString& message) {
     reports_.Note(message);
+    CameraWorks();
     // The list of the start lacks the camera that came since; the info file names it from here.
     if (devices_) devices_->RefreshDevices();
     view_.ShowCameraOn();
@@ -103,6 +126,11 @@ void Station::CameraLost(const QString& message) {
     view_.ShowCameraLost();
     // Each loss is news, however soon it follows the last one; its return is told as well.
     reports_.ReportEvent(message);
+    if (!cameraFailures_.contains(message)) cameraFailures_ << message;
+}
+
+void Station::CameraWorks() {
+    for (const QString& failure : std::exchange(cameraFailures_, {})) reports_.Ended(failure);
 }
 
 void Station::TurnOn() {
