@@ -11,6 +11,7 @@
 #include "common/leftovers.h"
 #include "settings/ini_file.h"
 #include "settings/setting_keys.h"
+#include "snapshot/failures.h"
 #include "snapshot/image_names.h"
 #include "station/outputs.h"
 
@@ -204,19 +205,11 @@ void Station::SnapshotSaved(const SavedSnapshot& snapshot) {
     }
     announced->cameraState = CameraStateName(camera_->state());
     last_ = announced;
-    QStringList failures;
-    std::exception_ptr only;
-    for (const std::unique_ptr<SnapshotOutput>& output : outputs_) {
-        try {
-            output->SnapshotSaved(*announced);
-        } catch (const ZornikError& e) {
-            failures << e.message();
-            only = std::current_exception();
-        }
-    }
+    Failures failures;
+    for (const std::unique_ptr<SnapshotOutput>& output : outputs_)
+        failures.Run([&] { output->SnapshotSaved(*announced); });
     emit snapshotSaved(last_);
-    if (failures.size() == 1) std::rethrow_exception(only);
-    if (!failures.isEmpty()) throw ZornikError(failures.join(u'\n'));
+    failures.RaiseAny();
 }
 
 QString Station::CameraName(int index) {
