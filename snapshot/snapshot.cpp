@@ -79,7 +79,7 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
     if (!host.GrabFrame(picture.spare.copy, frame) ||
         !IsNewFrame(frame, picture.saved, FrameStamp::Clock::now())) {
         host.SetInfoLabel(NoPictureText());
-        rs.SecondsLeft = static_cast<int>(host.SnapshotInterval() / 1000);
+        rs.RestartCountdown(host.SnapshotInterval());
         host.SetPathLabel(rs.Folder);
         return;
     }
@@ -107,7 +107,7 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         }
         const MemoryReturn giveBack{encoder, picture.spare};
         host.PictureChanged();
-        rs.SecondsLeft = static_cast<int>(host.SnapshotInterval() / 1000);
+        rs.RestartCountdown(host.SnapshotInterval());
 
         if (!encoder.Picture().empty()) {
             // Encoded once, before any file is touched: both images hold the same bytes, and

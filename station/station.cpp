@@ -154,10 +154,10 @@ void Station::Snapshot() {
         case FolderLock::Claim::Ours:
             break;
         case FolderLock::Claim::InUse:
-            rs_.SecondsLeft = static_cast<int>(timer1_->interval() / 1000);
+            rs_.RestartCountdown(SnapshotInterval());
             throw ZornikError(FolderLock::InUseMessage(rs_.Folder));
         case FolderLock::Claim::StillInUse:
-            rs_.SecondsLeft = static_cast<int>(timer1_->interval() / 1000);
+            rs_.RestartCountdown(SnapshotInterval());
             throw ReportedAlready();
     }
     TakeSnapshot(picture_, rs_, *this, locale_);
