@@ -79,12 +79,17 @@ void UploadOutput::SnapshotSaved(const SavedSnapshot& snapshot) {
                 station.data(),
                 [this, station, shown, error] {
                     if (!station) return;
-                    if (!error.isEmpty())
+                    if (!error.isEmpty()) {
                         station->Reports().Report(error);
-                    else
+                        outage_ = error;
+                    } else {
                         station->Reports().Log(
                             QCoreApplication::translate("Upload", "Odesílání na %1 opět funguje")
                                 .arg(shown));
+                        // The box that showed the outage says since when it works.
+                        station->Reports().Ended(outage_);
+                        outage_.clear();
+                    }
                     showStatus();
                 },
                 Qt::QueuedConnection);

@@ -29,6 +29,7 @@ class UploadOutput : public SnapshotOutput {
     Station& station_;
     QString key_;  // the settings and folder the uploader was made for
     std::unique_ptr<Uploader> uploader_;
+    QString outage_;  // the outage reported and not ended yet
 };
 
 // The path line while uploads are on: the folder, the files still to send and the last error.
