@@ -40,12 +40,12 @@
 <context>
     <name>CameraWatch</name>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="207"/>
+        <location filename="../capture/camera_watch.cpp" line="208"/>
         <source>Kamera „%1“ opět dodává obraz.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="230"/>
+        <location filename="../capture/camera_watch.cpp" line="231"/>
         <source>Kamera „%1“ nedodává obraz: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -53,7 +53,7 @@
 <context>
     <name>ErrorReporter</name>
     <message>
-        <location filename="../app/error_reporter.cpp" line="57"/>
+        <location filename="../app/error_reporter.cpp" line="56"/>
         <source>Od %1 opět funguje.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -115,7 +115,7 @@
 <context>
     <name>Snapshot</name>
     <message>
-        <location filename="../snapshot/snapshot.cpp" line="131"/>
+        <location filename="../snapshot/snapshot.cpp" line="71"/>
         <source>Kamera nedodává obraz</source>
         <translation type="unfinished"></translation>
     </message>
@@ -123,7 +123,7 @@
 <context>
     <name>Station</name>
     <message>
-        <location filename="../station/station.cpp" line="57"/>
+        <location filename="../station/station.cpp" line="58"/>
         <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -466,7 +466,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../station/upload_output.cpp" line="86"/>
+        <location filename="../station/upload_output.cpp" line="87"/>
         <source>Odesílání na %1 opět funguje</source>
         <translation type="unfinished"></translation>
     </message>
