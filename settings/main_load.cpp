@@ -96,5 +96,10 @@ QStringList LoadMainSettings(const QString& iniPath, RuntimeSettings& rs, MainLo
     rs.ArchiveMaxDays = std::max(0, Read(ini, keys::ArchivMaxDni));
     rs.StampSize = ParseStampSize(Read(ini, keys::VelikostRazitka));
     rs.AfterSnapshotCommand = Read(ini, keys::PrikazPoSnimku);
+    rs.UploadTarget = Read(ini, keys::Cil).trimmed();
+    rs.UploadS3Endpoint = Read(ini, keys::S3Adresa).trimmed();
+    rs.UploadS3Region = Read(ini, keys::S3Oblast).trimmed();
+    rs.UploadUser = Read(ini, keys::Uzivatel);
+    rs.UploadSecretFile = Read(ini, keys::HesloSoubor);
     return problems;
 }

@@ -20,6 +20,13 @@ struct RuntimeSettings {
     int ArchiveMaxDays = 0;        // delete archive images older than this; 0 = no limit
     int StampSize = 0;             // 0 = today's stamp, -1 = scaled to the frame, n = n pixels
     QString AfterSnapshotCommand;  // run after each saved image; empty = none
+    // [ODESILANI]: where the images are sent; no uploads while UploadTarget is empty. The
+    // secret itself is read from UploadSecretFile only by the uploader, never kept here.
+    QString UploadTarget;
+    QString UploadS3Endpoint;
+    QString UploadS3Region;
+    QString UploadUser;
+    QString UploadSecretFile;
 
     // This tick is done, with a snapshot or without one: the countdown starts again from the
     // snapshot interval.
