@@ -94,6 +94,13 @@ cp -a "$pristine" "$root"
 # "/" must be open to every user: the tests run the program as nobody too.
 chmod 755 "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+# The machine's network as a new machine on it would have it: its name servers, and the
+# certificate authorities it trusts, since a network whose proxy signs TLS with an authority
+# of its own is otherwise closed to the test set-up's npm install.
+if [ -s /etc/ssl/certs/ca-certificates.crt ]; then
+    cp /etc/ssl/certs/ca-certificates.crt "$root/usr/local/share/ca-certificates/host-network.crt"
+    chroot "$root" /usr/sbin/update-ca-certificates >/dev/null 2>&1
+fi
 
 bind() { # bind SOURCE TARGET [mount options...]
     local src=$1 target=$root$2
