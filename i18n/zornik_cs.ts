@@ -85,6 +85,11 @@
     </message>
     <message>
         <location filename="../settings/main_load.cpp" line="56"/>
+        <source>V souboru nastavení %1 je hodnota klíče %2 (%3) mimo rozsah 0 až %4; platí výchozí hodnota %5.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/main_load.cpp" line="87"/>
         <source>V souboru nastavení %1 obsahuje hodnota klíče %2 nulový znak, který název souboru mít nemůže; platí výchozí hodnota %3.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -330,37 +335,180 @@
     </message>
     <message>
         <location filename="../settings/setting_dialog.ui" line="531"/>
+        <source> Web </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="543"/>
+        <source>Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="572"/>
+        <source>Adresa:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="601"/>
+        <source>Živý obraz (fps):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="630"/>
+        <source>Uživatel:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="659"/>
+        <source>Heslo:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="681"/>
+        <source>beze změny</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="694"/>
+        <source>Certifikát:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="723"/>
+        <source>Klíč:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="753"/>
         <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="550"/>
+        <location filename="../settings/setting_dialog.ui" line="772"/>
         <source>Storno</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="214"/>
+        <location filename="../settings/setting_dialog.cpp" line="223"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="217"/>
+        <location filename="../settings/setting_dialog.cpp" line="226"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="219"/>
+        <location filename="../settings/setting_dialog.cpp" line="228"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="222"/>
+        <location filename="../settings/setting_dialog.cpp" line="231"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="232"/>
+        <location filename="../settings/setting_dialog.cpp" line="233"/>
+        <source>Port musí být celé číslo od 0 do 65535 (0 = bez webového serveru)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="236"/>
+        <source>Živý obraz musí mít celý počet snímků za sekundu od 0 do %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="246"/>
         <source>%1, „%2“ jím není.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="287"/>
+        <source>Systém nedokáže heslo zašifrovat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Web</name>
+    <message>
+        <location filename="../web/status_page.cpp" line="13"/>
+        <source>běží</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="14"/>
+        <source>ztracena</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="15"/>
+        <source>vypnuta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="16"/>
+        <source>nenalezena</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="17"/>
+        <source>zatím žádný</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="18"/>
+        <source>žádné</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="19"/>
+        <source>Program neodpovídá.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="30"/>
+        <source>cs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="51"/>
+        <source>Kamera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="53"/>
+        <source>Stav kamery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="55"/>
+        <source>Poslední snímek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="57"/>
+        <source>Snímků od spuštění</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="59"/>
+        <source>Chyby</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/web_server.cpp" line="87"/>
+        <source>Webový server nemůže použít certifikát %1 s klíčem %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/web_server.cpp" line="108"/>
+        <source>Webový server nemůže naslouchat na adrese %1: není to adresa IPv4 ani IPv6.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/web_server.cpp" line="120"/>
+        <source>Webový server nemůže naslouchat na %1, port %2: %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

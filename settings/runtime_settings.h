@@ -2,6 +2,17 @@
 
 #include <QString>
 
+// The HTTP server's settings ([WEB]); port 0: no server.
+struct WebSettings {
+    int Port = 0;
+    QString Address;
+    QString User;
+    QString PasswordHash;
+    QString Certificate;
+    QString Key;
+    int LiveFps = 5;
+};
+
 // The main window's settings in memory, loaded from the settings file by
 // LoadMainSettings (the window's Nacti).
 struct RuntimeSettings {
@@ -19,4 +30,5 @@ struct RuntimeSettings {
     int ArchiveMaxDays = 0;        // delete archive images older than this; 0 = no limit
     int StampSize = 0;             // 0 = today's stamp, -1 = scaled to the frame, n = n pixels
     QString AfterSnapshotCommand;  // run after each saved image; empty = none
+    WebSettings Web;
 };
