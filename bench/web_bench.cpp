@@ -9,7 +9,8 @@
 // program's). Goals: 20 /live.mjpg viewers at most 1.5x the program's time with one; 20
 // /stream.mjpg viewers at most 1.1x no viewer; at least 3000 /latest.jpg requests a second
 // (wrk -t1 -c4) with the whole snapshot (snapshot_bench) within 1.1x of its time without that
-// load; one stalled viewer for 60 s: resident memory within 5 MB, the snapshots on time.
+// load (and, measured alike, with 20 live viewers against none); one stalled viewer for 60 s:
+// resident memory within 5 MB, the snapshots on time.
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -191,6 +192,9 @@ int main(int argc, char** argv) {
 
     const double idle = program.Cpu(ms);
     double stream20 = 0, live1 = 0, live20 = 0;
+    // The whole snapshot's time beside the program: no viewer, then 20 live viewers.
+    const SnapshotTime quiet = snapshotTime();
+    SnapshotTime watched;
     {
         Viewers v(program.Url("/stream.mjpg"), 20);
         stream20 = program.Cpu(ms);
@@ -202,6 +206,7 @@ int main(int argc, char** argv) {
     {
         Viewers v(program.Url("/live.mjpg"), 20);
         live20 = program.Cpu(ms);
+        watched = snapshotTime();
     }
     std::printf(
         "program CPU (share of a core): no viewer %.3f, 20 stream viewers %.3f, 1 live %.3f, "
@@ -209,8 +214,11 @@ int main(int argc, char** argv) {
         idle, stream20, live1, live20);
     std::printf("20 stream viewers / none: %.2fx (goal <= 1.1)\n", stream20 / idle);
     std::printf("20 live viewers / one:    %.2fx (goal <= 1.5)\n", live20 / live1);
+    std::printf(
+        "whole snapshot 1920x1080, wall-clock: %.2f ms no viewer, %.2f ms with 20 live viewers: "
+        "%.2fx\n",
+        quiet.wallMs, watched.wallMs, watched.wallMs / quiet.wallMs);
 
-    const SnapshotTime quiet = snapshotTime();
     QProcess wrk;
     wrk.start(QStringLiteral("wrk"), {QStringLiteral("-t1"), QStringLiteral("-c4"),
                                       QStringLiteral("-d%1s").arg(std::max(ms / 1000, 10) + 5),
