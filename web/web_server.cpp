@@ -260,17 +260,18 @@ WebServer::WebServer(WebConfig config)
 
 WebServer::~WebServer() {
     if (thread_.joinable()) {
-        g_main_loop_quit(mainLoop_);
+        // A flag and a wake-up rather than g_main_loop_quit, which is lost when it comes
+        // before the loop has begun to run (a server ended right after its start).
+        stopping_ = true;
+        g_main_context_wakeup(context_);
         thread_.join();
     }
-    if (mainLoop_) g_main_loop_unref(mainLoop_);
     if (context_) g_main_context_unref(context_);
 }
 
 QString WebServer::Start() {
     if (config_.port == 0 || thread_.joinable()) return {};
     context_ = g_main_context_new();
-    mainLoop_ = g_main_loop_new(context_, FALSE);
     auto result = std::make_shared<StartResult>();
     std::future<QString> problem = result->problem.get_future();
     thread_ = std::thread([this, result] { run(result); });
@@ -288,7 +289,8 @@ void WebServer::run(std::shared_ptr<StartResult> result) {
     loop_ = std::make_unique<Loop>(*this);
     const QString problem = loop_->Listen();
     result->problem.set_value(problem);
-    if (problem.isEmpty()) g_main_loop_run(mainLoop_);
+    if (problem.isEmpty())
+        while (!stopping_) g_main_context_iteration(context_, TRUE);
     loop_.reset();
     // Whatever the closed connections left queued runs down here, on this thread.
     while (g_main_context_iteration(context_, FALSE)) {

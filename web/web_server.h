@@ -66,7 +66,7 @@ class WebServer {
     std::unique_ptr<Loop> loop_;  // made and used on the server's thread only
     std::thread thread_;
     struct _GMainContext* context_ = nullptr;
-    struct _GMainLoop* mainLoop_ = nullptr;
+    std::atomic<bool> stopping_ = false;
     std::atomic<bool> listening_ = false;
     std::atomic<int> port_ = 0;
     std::atomic<int> streamViewers_ = 0;

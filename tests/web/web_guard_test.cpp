@@ -131,3 +131,13 @@ TEST(WebServerStart, PortInUseIsReportedAndTheServerStaysOff) {
     WebServer third(nowhere);
     EXPECT_TRUE(third.Start().contains(QStringLiteral("kamera.local")));
 }
+
+// A server ended at once after its start still stops (its loop may not have begun to run).
+TEST(WebServerStart, EndedRightAfterItsStart) {
+    WebConfig any;
+    any.port = WebServer::kAnyPort;
+    for (int i = 0; i < 50; ++i) {
+        WebServer server(any);
+        ASSERT_EQ(server.Start(), QString());
+    }
+}
