@@ -188,4 +188,40 @@ TEST(WebProgram, TheWindowServesAlike) {
     EXPECT_EQ(Curl(Url(port, "/latest.jpg")).body, web.ImageBytes());
     EXPECT_EQ(Status(port)["camera"][QStringLiteral("state")].toString(),
               QStringLiteral("running"));
+
+    // Garbage and a 200 KB header: the connection is closed, the server answers on.
+    for (const QByteArray& bad :
+         {QByteArray("\x01\x02 garbage\r\n\r\n"), "GET /latest.jpg HTTP/1.1\r\nHost: x\r\nX-Big: " +
+                                                      QByteArray(200 * 1024, 'a') + "\r\n\r\n"}) {
+        RawConnection connection(port);
+        ASSERT_TRUE(connection.Connected());
+        connection.Send(bad);
+        EXPECT_TRUE(connection.ClosedWithin(40000));
+    }
+    EXPECT_EQ(Curl(Url(port, "/latest.jpg")).body, web.ImageBytes());
+    EXPECT_EQ(web.run.Process().state(), QProcess::Running);
+}
+
+// With a certificate the program speaks HTTPS only.
+TEST(WebProgram, HttpsWithACertificate) {
+    QTemporaryDir dir;
+    const QString cert = dir.filePath(QStringLiteral("cert.pem"));
+    const QString key = dir.filePath(QStringLiteral("key.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                   "/CN=127.0.0.1", "-keyout", key, "-out", cert});
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().constData();
+
+    const int port = FreeLoopbackPort();
+    WebRun web({QStringLiteral("Port=%1").arg(port), QStringLiteral("Certifikat=") + cert,
+                QStringLiteral("Klic=") + key});
+    ASSERT_TRUE(web.WaitForSnapshot()) << web.run.Errors().toStdString();
+    const QString secure = QStringLiteral("https://127.0.0.1:%1/latest.jpg").arg(port);
+    const QStringList trust{QStringLiteral("--cacert"), cert};
+    ASSERT_TRUE(web.run.WaitFor([&] { return Curl(secure, trust).status == 200; }))
+        << web.run.Errors().toStdString();
+    EXPECT_EQ(Curl(secure, trust).body, web.ImageBytes());
+    EXPECT_EQ(Curl(Url(port, "/latest.jpg")).status, 0) << "plain HTTP is not served";
 }
