@@ -28,34 +28,10 @@
 #include <memory>
 
 #include "capture/capture_system.h"
-#include "capture/device_list.h"
+#include "bench/process_figures.h"
 #include "tests/web/http_client.h"
 
 namespace {
-
-double cpuSeconds(qint64 pid) {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray stat = f.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) return 0;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
-}
-
-long residentKiB(qint64 pid) {
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-int cameraIndex(const char* name) {
-    DeviceList list;
-    for (int i = 0; i < list.Count(); ++i)
-        if (list.DeviceFriendlyName(i) == QString::fromUtf8(name)) return i;
-    return -1;
-}
 
 class Program {
   public:
@@ -70,7 +46,7 @@ class Program {
                     "[SNIMKY]\r\nCesta=%1\r\nInterval=1\r\nJedenSnimek=1\r\nSerieSnimku=0\r\n"
                     "[KAMERA]\r\nIndex=%2\r\nFilter=0\r\n[WEB]\r\nPort=%3\r\nZivyObrazFps=10\r\n")
                     .arg(folder)
-                    .arg(cameraIndex("Zornik testovací kamera 2"))
+                    .arg(CameraIndex("Zornik testovací kamera 2"))
                     .arg(port_)
                     .toUtf8());
         f.close();
@@ -102,11 +78,12 @@ class Program {
     }
     // The program's share of one core over ms.
     double Cpu(int ms) {
-        const double c0 = cpuSeconds(Pid());
+        const double c0 = ProcessCpuSeconds(QString::number(Pid()));
         QElapsedTimer clock;
         clock.start();
         QThread::msleep(static_cast<unsigned long>(ms));
-        return (cpuSeconds(Pid()) - c0) / (double(clock.elapsed()) / 1000.0);
+        return (ProcessCpuSeconds(QString::number(Pid())) - c0) /
+               (double(clock.elapsed()) / 1000.0);
     }
 
   private:
@@ -242,12 +219,12 @@ int main(int argc, char** argv) {
     stalled.SetSmallReceiveBuffer();
     stalled.Send("GET /stream.mjpg HTTP/1.1\r\nHost: x\r\n\r\n");
     QThread::msleep(2000);
-    const long rss0 = residentKiB(program.Pid());
+    const long rss0 = ProcessResidentKiB(QString::number(program.Pid()));
     const int snaps0 = program.Snapshots();
     QElapsedTimer clock;
     clock.start();
     QThread::msleep(static_cast<unsigned long>(stallSeconds) * 1000);
-    const long rss1 = residentKiB(program.Pid());
+    const long rss1 = ProcessResidentKiB(QString::number(program.Pid()));
     const int snaps1 = program.Snapshots();
     std::printf(
         "stalled viewer %d s: resident %ld -> %ld KiB (%+ld KiB, goal within 5120); %d snapshots "

@@ -14,6 +14,7 @@
 
 #include "tests/e2e/program_run.h"
 #include "tests/web/http_client.h"
+#include "tests/web/test_certificate.h"
 
 namespace {
 
@@ -205,14 +206,8 @@ TEST(WebProgram, TheWindowServesAlike) {
 // With a certificate the program speaks HTTPS only.
 TEST(WebProgram, HttpsWithACertificate) {
     QTemporaryDir dir;
-    const QString cert = dir.filePath(QStringLiteral("cert.pem"));
-    const QString key = dir.filePath(QStringLiteral("key.pem"));
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                   "/CN=127.0.0.1", "-keyout", key, "-out", cert});
-    ASSERT_TRUE(openssl.waitForFinished(60000));
-    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().constData();
+    QString cert, key;
+    ASSERT_NO_FATAL_FAILURE(MakeTestCertificate(dir, cert, key));
 
     const int port = FreeLoopbackPort();
     WebRun web({QStringLiteral("Port=%1").arg(port), QStringLiteral("Certifikat=") + cert,

@@ -2,6 +2,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/web/test_certificate.h"
 #include "tests/web/web_fixture.h"
 
 namespace {
@@ -10,16 +11,7 @@ const QDateTime kSaved = QDateTime(QDate(2026, 5, 4), QTime(13, 14, 15), Qt::UTC
 
 class WebServerTls : public WebServerTest {
   protected:
-    void SetUp() override {
-        cert_ = dir_.filePath(QStringLiteral("cert.pem"));
-        key_ = dir_.filePath(QStringLiteral("key.pem"));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                       "/CN=127.0.0.1", "-keyout", key_, "-out", cert_});
-        ASSERT_TRUE(openssl.waitForFinished(60000));
-        ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().constData();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(MakeTestCertificate(dir_, cert_, key_)); }
     QTemporaryDir dir_;
     QString cert_;
     QString key_;
