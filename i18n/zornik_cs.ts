@@ -40,13 +40,21 @@
 <context>
     <name>CameraWatch</name>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="189"/>
+        <location filename="../capture/camera_watch.cpp" line="207"/>
         <source>Kamera „%1“ opět dodává obraz.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="212"/>
+        <location filename="../capture/camera_watch.cpp" line="230"/>
         <source>Kamera „%1“ nedodává obraz: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReporter</name>
+    <message>
+        <location filename="../app/error_reporter.cpp" line="57"/>
+        <source>Od %1 opět funguje.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -120,7 +128,7 @@
 <context>
     <name>Station</name>
     <message>
-        <location filename="../station/station.cpp" line="54"/>
+        <location filename="../station/station.cpp" line="57"/>
         <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation type="unfinished"></translation>
     </message>
