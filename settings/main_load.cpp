@@ -72,7 +72,7 @@ void loadWeb(const IniValues& ini, WebSettings& web, QStringList& problems) {
     }
     web.Address = Read(ini, keys::Adresa).trimmed();
     if (web.Address.isEmpty()) web.Address = QString::fromUtf8(keys::Adresa.def);
-    web.User = Read(ini, keys::Uzivatel);
+    web.User = Read(ini, keys::WebUzivatel);
     web.PasswordHash = Read(ini, keys::HesloHash).trimmed();
     web.Certificate = Read(ini, keys::Certifikat);
     web.Key = Read(ini, keys::Klic);

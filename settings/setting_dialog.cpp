@@ -171,7 +171,7 @@ void TfrmSet::Nacti() {
     ePort->setText(QString::number(Read(ini, keys::Port)));
     eAdresa->setText(Read(ini, keys::Adresa));
     eZivyFps->setText(QString::number(Read(ini, keys::ZivyObrazFps)));
-    eUzivatel->setText(Read(ini, keys::Uzivatel));
+    eWebUzivatel->setText(Read(ini, keys::WebUzivatel));
     // The password is never shown nor kept: an empty field keeps the stored hash.
     eHeslo->clear();
     eCertifikat->setText(Read(ini, keys::Certifikat));
@@ -281,7 +281,7 @@ void TfrmSet::Uloz() {
     ini.SetOptional(keys::Adresa,
                     address.isEmpty() ? QString::fromUtf8(keys::Adresa.def) : address);
     ini.SetOptional(keys::ZivyObrazFps, NumberOrZero(eZivyFps->text()));
-    ini.SetOptional(keys::Uzivatel, eUzivatel->text().trimmed());
+    ini.SetOptional(keys::WebUzivatel, eWebUzivatel->text().trimmed());
     if (!eHeslo->text().isEmpty()) {
         const QByteArray hash = HashPassword(eHeslo->text().toUtf8());
         if (hash.isEmpty()) throw ZornikError(tr("Systém nedokáže heslo zašifrovat."));

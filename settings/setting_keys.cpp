@@ -19,7 +19,7 @@ IniValues ReadSettings(const IniFile& ini) {
                            nameOf(VzdyNaVrchu),    nameOf(WindowsTop),
                            nameOf(WindowsLeft),    nameOf(Index),
                            nameOf(Filter),         nameOf(Port),
-                           nameOf(Adresa),         nameOf(Uzivatel),
+                           nameOf(Adresa),         nameOf(WebUzivatel),
                            nameOf(HesloHash),      nameOf(Certifikat),
                            nameOf(Klic),           nameOf(ZivyObrazFps)});
 }

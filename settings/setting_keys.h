@@ -49,7 +49,7 @@ inline constexpr IntKey Filter{"KAMERA", "Filter", 0};
 // [WEB]: the HTTP server; no port, no server.
 inline constexpr IntKey Port{"WEB", "Port", 0};
 inline constexpr TextKey Adresa{"WEB", "Adresa", "127.0.0.1"};   // the address listened on
-inline constexpr TextKey Uzivatel{"WEB", "Uzivatel", ""};        // Basic authentication's user
+inline constexpr TextKey WebUzivatel{"WEB", "Uzivatel", ""};     // Basic authentication's user
 inline constexpr TextKey HesloHash{"WEB", "HesloHash", ""};      // its crypt(3) password hash
 inline constexpr TextKey Certifikat{"WEB", "Certifikat", ""};    // PEM certificate: HTTPS
 inline constexpr TextKey Klic{"WEB", "Klic", ""};                // its PEM private key

@@ -268,7 +268,7 @@ TEST_F(CameraDialogTest, WebGroupLoadsAndSaves) {
     EXPECT_EQ(dialog->ePort->text(), "8080");
     EXPECT_EQ(dialog->eAdresa->text(), "127.0.0.1");
     EXPECT_EQ(dialog->eZivyFps->text(), "5");
-    EXPECT_EQ(dialog->eUzivatel->text(), "kamera");
+    EXPECT_EQ(dialog->eWebUzivatel->text(), "kamera");
     EXPECT_EQ(dialog->eHeslo->text(), "");
     EXPECT_EQ(dialog->eHeslo->echoMode(), QLineEdit::Password);
     dialog->Button2Click();
@@ -474,7 +474,7 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
         dialog->ePath,           dialog->Button3,      dialog->eName,     dialog->eStamp,
         dialog->eInterval,       dialog->cbRun,        dialog->cbOnTop,   dialog->ePrikaz,
         dialog->rbOne,           dialog->brSerie,      dialog->eMaxFiles, dialog->eMaxDays,
-        dialog->ePort,           dialog->eAdresa,      dialog->eZivyFps,  dialog->eUzivatel,
+        dialog->ePort,           dialog->eAdresa,      dialog->eZivyFps,  dialog->eWebUzivatel,
         dialog->eHeslo,          dialog->eCertifikat,  dialog->eKlic,     dialog->VideoCapFilters};
     dialog->VideoCapFilters->setFocus();
     for (qsizetype i = 1; i < sequence.size(); ++i) {
