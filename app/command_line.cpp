@@ -22,12 +22,17 @@ CommandLine ParseCommandLine(const QStringList& args) {
         QStringLiteral("headless"),
         QStringLiteral("Run without a window or a display: take the snapshots as set, write "
                        "errors to standard error, end on SIGTERM or SIGINT."));
+    const QCommandLineOption passwordHash(
+        QStringLiteral("password-hash"),
+        QStringLiteral("Read a password on standard input and print its hash for the web "
+                       "server's setting WEB/HesloHash."));
     parser.addOption(settings);
     parser.addOption(headless);
+    parser.addOption(passwordHash);
 
     CommandLine result;
     const QString usage =
-        QStringLiteral("Usage: %1 [--settings FILE] [--headless]\n")
+        QStringLiteral("Usage: %1 [--settings FILE] [--headless] | --password-hash\n")
             .arg(args.isEmpty() ? QStringLiteral("zornik") : QFileInfo(args.first()).fileName());
     // Without an application object the help names no program; it is put in here.
     const QString helpText = usage + parser.helpText().section(u'\n', 1);
@@ -49,6 +54,10 @@ CommandLine ParseCommandLine(const QStringList& args) {
         result.action = CommandLine::Action::Version;
         result.text =
             QStringLiteral("zornik %1\nLicense: MIT\n").arg(QStringLiteral(ZORNIK_VERSION));
+        return result;
+    }
+    if (parser.isSet(passwordHash)) {
+        result.action = CommandLine::Action::PasswordHash;
         return result;
     }
     if (parser.isSet(settings)) {

@@ -6,7 +6,7 @@
 // What the command line asks for. Parsed before the application object exists, so --help,
 // --version and a wrong option need neither a display nor any file.
 struct CommandLine {
-    enum class Action { Run, Help, Version, Usage };
+    enum class Action { Run, Help, Version, Usage, PasswordHash };
     Action action = Action::Run;
     QString settingsFile;  // --settings FILE; empty: the program finds its own
     bool headless = false;

@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/display_check.h"
 #include "app/headless_run.h"
+#include "app/password_hash_command.h"
 #include "app/window_module.h"
 
 namespace {
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Usage:
             std::fputs(command.text.toLocal8Bit().constData(), stderr);
             return UsageExitStatus;
+        case CommandLine::Action::PasswordHash:
+            return PrintPasswordHash(stdin, stdout, stderr);
         case CommandLine::Action::Run:
             break;
     }

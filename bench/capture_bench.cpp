@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "capture/capture_system.h"
+#include "bench/process_figures.h"
 #include "capture/device_list.h"
 #include "app/error_reporter.h"
 #include "app/video_form.h"
@@ -102,37 +103,11 @@ double processCpuSeconds() {
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// utime + stime of another process, from /proc/<pid>/stat.
-double childCpuSeconds(qint64 pid) {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray stat = f.readAll();
-    // Fields after the command name, which is in parentheses and may hold blanks.
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) return 0;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
-}
-
-long residentKiB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 // Runs the event loop for ms, sleeping while there is nothing to do, as the program does.
 void pump(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-int cameraIndex(const char* name) {
-    DeviceList list;
-    for (int i = 0; i < list.Count(); ++i)
-        if (list.DeviceFriendlyName(i) == QString::fromUtf8(name)) return i;
-    return -1;
 }
 
 struct Measured {
@@ -152,7 +127,7 @@ class ProgramRun {
                                "JedenSnimek=1\r\nSerieSnimku=0\r\n[KAMERA]\r\nIndex=%2\r\n"
                                "Filter=%3\r\n")
                     .arg(dir_.filePath(QStringLiteral("snimky")))
-                    .arg(cameraIndex(c.camera))
+                    .arg(CameraIndex(c.camera))
                     .arg(c.format)
                     .toUtf8());
         f.close();
@@ -169,7 +144,7 @@ class ProgramRun {
     Measured Measure(int warmupMs, int ms) {
         pump(warmupMs);
         Measured m;
-        m.rssBefore = residentKiB();
+        m.rssBefore = ProcessResidentKiB(QStringLiteral("self"));
         const std::uint64_t a0 = allocations.load(), l0 = largeAllocations.load();
         const double cpu0 = processCpuSeconds();
         QElapsedTimer clock;
@@ -180,7 +155,7 @@ class ProgramRun {
         const double frames = 30.0 * wall;
         m.allocs = double(allocations.load() - a0) / frames;
         m.largeAllocs = double(largeAllocations.load() - l0) / frames;
-        m.rssAfter = residentKiB();
+        m.rssAfter = ProcessResidentKiB(QStringLiteral("self"));
         return m;
     }
 
@@ -197,11 +172,12 @@ double yardstick(const char* pipeline, int warmupMs, int ms) {
     p.start();
     if (!p.waitForStarted()) return 0;
     pump(warmupMs);
-    const double cpu0 = childCpuSeconds(p.processId());
+    const double cpu0 = ProcessCpuSeconds(QString::number(p.processId()));
     QElapsedTimer clock;
     clock.start();
     pump(ms);
-    const double cpu = (childCpuSeconds(p.processId()) - cpu0) / (clock.elapsed() / 1000.0);
+    const double cpu =
+        (ProcessCpuSeconds(QString::number(p.processId())) - cpu0) / (clock.elapsed() / 1000.0);
     p.terminate();  // our own child, by its id
     if (!p.waitForFinished(5000)) p.kill();
     p.waitForFinished(5000);
@@ -285,7 +261,7 @@ int main(int argc, char** argv) {
         for (int t = 0; t <= soak; t += 10) {
             const std::uint64_t now = allocations.load();
             const double frames = 30.0 * double(std::max<qint64>(clock.restart(), 1)) / 1000.0;
-            const long rss = residentKiB();
+            const long rss = ProcessResidentKiB(QStringLiteral("self"));
             const long heap = static_cast<long>(mallinfo2().uordblks / 1024);
             std::printf("soak %5d s: RSS %ld KiB, heap in use %ld KiB, allocs/frame %.1f\n", t, rss,
                         heap, t > 0 ? double(now - allocs) / frames : 0.0);

@@ -38,7 +38,7 @@ program=$!
 # Until the backlog has gone, then five seconds more.
 while [ "$(ls "$work/remote/kam" 2>/dev/null | grep -c '^obrazek-2026010100')" -lt "$count" ]; do
     sleep 0.5
-    if [ "$(awk "BEGIN{print $(date +%s.%N) - $start > 600}")" = 1 ]; then echo "not drained in 600 s" >&2; exit 1; fi
+    if [ "$(awk "BEGIN{print ($(date +%s.%N) - $start > 600)}")" = 1 ]; then echo "not drained in 600 s" >&2; exit 1; fi
 done
 drained=$(awk "BEGIN{print $(date +%s.%N) - $start}")
 sleep 5

@@ -32,7 +32,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../snapshot/archive_retention.cpp" line="184"/>
+        <location filename="../snapshot/archive_retention.cpp" line="175"/>
         <source>Starý snímek archivu nelze smazat: %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -40,12 +40,12 @@
 <context>
     <name>CameraWatch</name>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="208"/>
+        <location filename="../capture/camera_watch.cpp" line="207"/>
         <source>Kamera „%1“ opět dodává obraz.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="231"/>
+        <location filename="../capture/camera_watch.cpp" line="230"/>
         <source>Kamera „%1“ nedodává obraz: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -53,7 +53,7 @@
 <context>
     <name>ErrorReporter</name>
     <message>
-        <location filename="../app/error_reporter.cpp" line="56"/>
+        <location filename="../app/error_reporter.cpp" line="57"/>
         <source>Od %1 opět funguje.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -92,8 +92,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/main_load.cpp" line="56"/>
+        <location filename="../settings/main_load.cpp" line="87"/>
         <source>V souboru nastavení %1 obsahuje hodnota klíče %2 nulový znak, který název souboru mít nemůže; platí výchozí hodnota %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/main_load.cpp" line="56"/>
+        <source>V souboru nastavení %1 je hodnota klíče %2 (%3) mimo rozsah 0 až %4; platí výchozí hodnota %5.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -115,7 +120,7 @@
 <context>
     <name>Snapshot</name>
     <message>
-        <location filename="../snapshot/snapshot.cpp" line="71"/>
+        <location filename="../snapshot/snapshot.cpp" line="131"/>
         <source>Kamera nedodává obraz</source>
         <translation type="unfinished"></translation>
     </message>
@@ -123,7 +128,7 @@
 <context>
     <name>Station</name>
     <message>
-        <location filename="../station/station.cpp" line="58"/>
+        <location filename="../station/station.cpp" line="57"/>
         <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -342,18 +347,43 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="531"/>
+        <source> Web </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../settings/setting_dialog.ui" line="543"/>
         <source>Cíl (složka):</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="572"/>
+        <location filename="../settings/setting_dialog.ui" line="543"/>
+        <source>Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="630"/>
         <source>Uživatel:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="723"/>
+        <source>Klíč:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="572"/>
+        <source>Adresa:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../settings/setting_dialog.ui" line="601"/>
         <source>Soubor s heslem:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="601"/>
+        <source>Živý obraz (fps):</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -367,38 +397,68 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="689"/>
+        <location filename="../settings/setting_dialog.ui" line="659"/>
+        <source>Heslo:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="681"/>
+        <source>beze změny</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="753"/>
         <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="708"/>
+        <location filename="../settings/setting_dialog.ui" line="694"/>
+        <source>Certifikát:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="772"/>
         <source>Storno</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="219"/>
+        <location filename="../settings/setting_dialog.cpp" line="223"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="222"/>
+        <location filename="../settings/setting_dialog.cpp" line="226"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="224"/>
+        <location filename="../settings/setting_dialog.cpp" line="228"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="227"/>
+        <location filename="../settings/setting_dialog.cpp" line="231"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="237"/>
+        <location filename="../settings/setting_dialog.cpp" line="233"/>
+        <source>Port musí být celé číslo od 0 do 65535 (0 = bez webového serveru)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="236"/>
+        <source>Živý obraz musí mít celý počet snímků za sekundu od 0 do %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="246"/>
         <source>%1, „%2“ jím není.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="287"/>
+        <source>Systém nedokáže heslo zašifrovat.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -468,6 +528,89 @@
     <message>
         <location filename="../station/upload_output.cpp" line="87"/>
         <source>Odesílání na %1 opět funguje</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Web</name>
+    <message>
+        <location filename="../web/status_page.cpp" line="13"/>
+        <source>běží</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="14"/>
+        <source>ztracena</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="15"/>
+        <source>vypnuta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="16"/>
+        <source>nenalezena</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="17"/>
+        <source>zatím žádný</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="18"/>
+        <source>žádné</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="19"/>
+        <source>Program neodpovídá.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="30"/>
+        <source>cs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="51"/>
+        <source>Kamera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="53"/>
+        <source>Stav kamery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="55"/>
+        <source>Poslední snímek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="57"/>
+        <source>Snímků od spuštění</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="59"/>
+        <source>Chyby</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/web_server.cpp" line="87"/>
+        <source>Webový server nemůže použít certifikát %1 s klíčem %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/web_server.cpp" line="108"/>
+        <source>Webový server nemůže naslouchat na adrese %1: není to adresa IPv4 ani IPv6.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../web/web_server.cpp" line="120"/>
+        <source>Webový server nemůže naslouchat na %1, port %2: %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

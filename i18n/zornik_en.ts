@@ -32,7 +32,7 @@
         <translation>The archive cannot be listed: %1: %2</translation>
     </message>
     <message>
-        <location filename="../snapshot/archive_retention.cpp" line="184"/>
+        <location filename="../snapshot/archive_retention.cpp" line="175"/>
         <source>Starý snímek archivu nelze smazat: %1: %2</source>
         <translation>An old archive image cannot be deleted: %1: %2</translation>
     </message>
@@ -40,12 +40,12 @@
 <context>
     <name>CameraWatch</name>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="208"/>
+        <location filename="../capture/camera_watch.cpp" line="207"/>
         <source>Kamera „%1“ opět dodává obraz.</source>
         <translation>Camera “%1” delivers a picture again.</translation>
     </message>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="231"/>
+        <location filename="../capture/camera_watch.cpp" line="230"/>
         <source>Kamera „%1“ nedodává obraz: %2</source>
         <translation>Camera “%1” delivers no picture: %2</translation>
     </message>
@@ -53,7 +53,7 @@
 <context>
     <name>ErrorReporter</name>
     <message>
-        <location filename="../app/error_reporter.cpp" line="56"/>
+        <location filename="../app/error_reporter.cpp" line="57"/>
         <source>Od %1 opět funguje.</source>
         <translation>Since %1 it works again.</translation>
     </message>
@@ -92,9 +92,14 @@
         <translation>In the settings file %1 the value of the key %2 is not a whole number (&apos;%3&apos;); the default %4 applies.</translation>
     </message>
     <message>
-        <location filename="../settings/main_load.cpp" line="56"/>
+        <location filename="../settings/main_load.cpp" line="87"/>
         <source>V souboru nastavení %1 obsahuje hodnota klíče %2 nulový znak, který název souboru mít nemůže; platí výchozí hodnota %3.</source>
         <translation>In the settings file %1 the value of the key %2 holds a NUL character, which no file name can hold; the default %3 applies.</translation>
+    </message>
+    <message>
+        <location filename="../settings/main_load.cpp" line="56"/>
+        <source>V souboru nastavení %1 je hodnota klíče %2 (%3) mimo rozsah 0 až %4; platí výchozí hodnota %5.</source>
+        <translation>In the settings file %1 the value of the key %2 (%3) is outside the range 0 to %4; the default %5 applies.</translation>
     </message>
     <message>
         <location filename="../settings/settings_path.cpp" line="67"/>
@@ -115,7 +120,7 @@
 <context>
     <name>Snapshot</name>
     <message>
-        <location filename="../snapshot/snapshot.cpp" line="71"/>
+        <location filename="../snapshot/snapshot.cpp" line="131"/>
         <source>Kamera nedodává obraz</source>
         <translation>The camera delivers no picture</translation>
     </message>
@@ -123,7 +128,7 @@
 <context>
     <name>Station</name>
     <message>
-        <location filename="../station/station.cpp" line="58"/>
+        <location filename="../station/station.cpp" line="57"/>
         <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation>Snapshots go to %1; Ctrl+C (or SIGTERM) ends the program.</translation>
     </message>
@@ -341,19 +346,44 @@
         <translation> Uploads </translation>
     </message>
     <message>
+        <location filename="../settings/setting_dialog.ui" line="531"/>
+        <source> Web </source>
+        <translation> Web </translation>
+    </message>
+    <message>
         <location filename="../settings/setting_dialog.ui" line="543"/>
         <source>Cíl (složka):</source>
         <translation>Target (folder):</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="572"/>
+        <location filename="../settings/setting_dialog.ui" line="543"/>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="630"/>
         <source>Uživatel:</source>
         <translation>User:</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="723"/>
+        <source>Klíč:</source>
+        <translation>Key:</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="572"/>
+        <source>Adresa:</source>
+        <translation>Address:</translation>
     </message>
     <message>
         <location filename="../settings/setting_dialog.ui" line="601"/>
         <source>Soubor s heslem:</source>
         <translation>Password file:</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="601"/>
+        <source>Živý obraz (fps):</source>
+        <translation>Live picture (fps):</translation>
     </message>
     <message>
         <location filename="../settings/setting_dialog.ui" line="630"/>
@@ -366,39 +396,69 @@
         <translation>S3 region:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="689"/>
+        <location filename="../settings/setting_dialog.ui" line="659"/>
+        <source>Heslo:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="681"/>
+        <source>beze změny</source>
+        <translation>unchanged</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="753"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="708"/>
+        <location filename="../settings/setting_dialog.ui" line="694"/>
+        <source>Certifikát:</source>
+        <translation>Certificate:</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="772"/>
         <source>Storno</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="219"/>
+        <location filename="../settings/setting_dialog.cpp" line="223"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation>The interval must be a whole number of seconds from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="222"/>
+        <location filename="../settings/setting_dialog.cpp" line="226"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation>The stamp size must be auto or a whole number of pixels from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="224"/>
+        <location filename="../settings/setting_dialog.cpp" line="228"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation>The number of archive images must be a whole number from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="227"/>
+        <location filename="../settings/setting_dialog.cpp" line="231"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation>The age of archive images must be a whole number of days from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="237"/>
+        <location filename="../settings/setting_dialog.cpp" line="233"/>
+        <source>Port musí být celé číslo od 0 do 65535 (0 = bez webového serveru)</source>
+        <translation>The port must be a whole number from 0 to 65535 (0 = no web server)</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="236"/>
+        <source>Živý obraz musí mít celý počet snímků za sekundu od 0 do %1</source>
+        <translation>The live picture must have a whole number of frames a second from 0 to %1</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="246"/>
         <source>%1, „%2“ jím není.</source>
         <translation>%1; “%2” is not one.</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="287"/>
+        <source>Systém nedokáže heslo zašifrovat.</source>
+        <translation>The system cannot hash the password.</translation>
     </message>
 </context>
 <context>
@@ -468,6 +528,89 @@
         <location filename="../station/upload_output.cpp" line="87"/>
         <source>Odesílání na %1 opět funguje</source>
         <translation>Sending to %1 works again</translation>
+    </message>
+</context>
+<context>
+    <name>Web</name>
+    <message>
+        <location filename="../web/status_page.cpp" line="13"/>
+        <source>běží</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="14"/>
+        <source>ztracena</source>
+        <translation>lost</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="15"/>
+        <source>vypnuta</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="16"/>
+        <source>nenalezena</source>
+        <translation>not found</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="17"/>
+        <source>zatím žádný</source>
+        <translation>none yet</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="18"/>
+        <source>žádné</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="19"/>
+        <source>Program neodpovídá.</source>
+        <translation>The program does not answer.</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="30"/>
+        <source>cs</source>
+        <translation>en</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="51"/>
+        <source>Kamera</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="53"/>
+        <source>Stav kamery</source>
+        <translation>Camera state</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="55"/>
+        <source>Poslední snímek</source>
+        <translation>Last snapshot</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="57"/>
+        <source>Snímků od spuštění</source>
+        <translation>Snapshots since the start</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="59"/>
+        <source>Chyby</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <location filename="../web/web_server.cpp" line="87"/>
+        <source>Webový server nemůže použít certifikát %1 s klíčem %2: %3</source>
+        <translation>The web server cannot use the certificate %1 with the key %2: %3</translation>
+    </message>
+    <message>
+        <location filename="../web/web_server.cpp" line="108"/>
+        <source>Webový server nemůže naslouchat na adrese %1: není to adresa IPv4 ani IPv6.</source>
+        <translation>The web server cannot listen on %1: it is not an IPv4 or IPv6 address.</translation>
+    </message>
+    <message>
+        <location filename="../web/web_server.cpp" line="120"/>
+        <source>Webový server nemůže naslouchat na %1, port %2: %3</source>
+        <translation>The web server cannot listen on %1, port %2: %3</translation>
     </message>
 </context>
 </TS>

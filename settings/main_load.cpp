@@ -52,6 +52,37 @@ QString notANumber(const IniValues& ini, const TextKey& key, const QString& valu
         .arg(ini.FileName(), latin(key.name), shown(value), QString::fromUtf8(key.def));
 }
 
+QString outOfRange(const IniValues& ini, const IntKey& key, int value, int max) {
+    return QCoreApplication::translate(
+               "Settings",
+               "V souboru nastavení %1 je hodnota klíče %2 (%3) mimo rozsah 0 až %4; platí výchozí "
+               "hodnota %5.")
+        .arg(ini.FileName(), latin(key.name))
+        .arg(value)
+        .arg(max)
+        .arg(key.def);
+}
+
+// The [WEB] section; a port or a rate out of range takes its key's default.
+void loadWeb(const IniValues& ini, WebSettings& web, QStringList& problems) {
+    web.Port = Read(ini, keys::Port);
+    if (web.Port < 0 || web.Port > 65535) {
+        problems << outOfRange(ini, keys::Port, web.Port, 65535);
+        web.Port = keys::Port.def;
+    }
+    web.Address = Read(ini, keys::Adresa).trimmed();
+    if (web.Address.isEmpty()) web.Address = QString::fromUtf8(keys::Adresa.def);
+    web.User = Read(ini, keys::WebUzivatel);
+    web.PasswordHash = Read(ini, keys::HesloHash).trimmed();
+    web.Certificate = Read(ini, keys::Certifikat);
+    web.Key = Read(ini, keys::Klic);
+    web.LiveFps = Read(ini, keys::ZivyObrazFps);
+    if (web.LiveFps < 0 || web.LiveFps > kMaxLiveFps) {
+        problems << outOfRange(ini, keys::ZivyObrazFps, web.LiveFps, kMaxLiveFps);
+        web.LiveFps = keys::ZivyObrazFps.def;
+    }
+}
+
 QString notAFileName(const IniValues& ini, const TextKey& key) {
     return QCoreApplication::translate(
                "Settings",
@@ -101,5 +132,6 @@ QStringList LoadMainSettings(const QString& iniPath, RuntimeSettings& rs, MainLo
     rs.UploadS3Region = Read(ini, keys::S3Oblast).trimmed();
     rs.UploadUser = Read(ini, keys::Uzivatel);
     rs.UploadSecretFile = Read(ini, keys::HesloSoubor);
+    loadWeb(ini, rs.Web, problems);
     return problems;
 }

@@ -53,6 +53,9 @@ inline constexpr int kMaxArchiveDays = 36500;
 // a whole number of pixels from 0 to kMaxStampSize.
 bool IsStampSizeText(const QString& text);
 
+// The highest live stream rate, in frames a second.
+inline constexpr int kMaxLiveFps = 60;
+
 // The main load: fills rs from the settings file at iniPath (read once) and applies the path
 // label, the snapshot interval, always-on-top and the window position to the window, in this
 // order. A value that cannot be used, an interval that is no number or a base name with a NUL

@@ -3,6 +3,17 @@
 #include <QString>
 #include <cstdint>
 
+// The HTTP server's settings ([WEB]); port 0: no server.
+struct WebSettings {
+    int Port = 0;
+    QString Address;
+    QString User;
+    QString PasswordHash;
+    QString Certificate;
+    QString Key;
+    int LiveFps = 5;
+};
+
 // The main window's settings in memory, loaded from the settings file by
 // LoadMainSettings (the window's Nacti).
 struct RuntimeSettings {
@@ -27,6 +38,7 @@ struct RuntimeSettings {
     QString UploadS3Region;
     QString UploadUser;
     QString UploadSecretFile;
+    WebSettings Web;
 
     // This tick is done, with a snapshot or without one: the countdown starts again from the
     // snapshot interval.

@@ -12,6 +12,7 @@
 #include "settings/int_syntax.h"
 #include "settings/label_fit.h"
 #include "settings/main_load.h"
+#include "web/password_hash.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -172,6 +173,14 @@ void TfrmSet::Nacti() {
     eHesloSoubor->setText(Read(ini, keys::HesloSoubor));
     eS3Adresa->setText(Read(ini, keys::S3Adresa));
     eS3Oblast->setText(Read(ini, keys::S3Oblast));
+    ePort->setText(QString::number(Read(ini, keys::Port)));
+    eAdresa->setText(Read(ini, keys::Adresa));
+    eZivyFps->setText(QString::number(Read(ini, keys::ZivyObrazFps)));
+    eWebUzivatel->setText(Read(ini, keys::WebUzivatel));
+    // The password is never shown nor kept: an empty field keeps the stored hash.
+    eHeslo->clear();
+    eCertifikat->setText(Read(ini, keys::Certifikat));
+    eKlic->setText(Read(ini, keys::Klic));
 }
 
 void TfrmSet::ListStoredCameraFormats() {
@@ -225,6 +234,11 @@ void TfrmSet::Button2Click() {
     RequireField(
         eMaxDays, IsWholeNumberIn(eMaxDays->text(), 0, kMaxArchiveDays, true),
         tr("Stáří snímků archivu musí být celé číslo dní od 0 do %1").arg(kMaxArchiveDays));
+    RequireField(ePort, IsWholeNumberIn(ePort->text(), 0, 65535, true),
+                 tr("Port musí být celé číslo od 0 do 65535 (0 = bez webového serveru)"));
+    RequireField(
+        eZivyFps, IsWholeNumberIn(eZivyFps->text(), 0, kMaxLiveFps, true),
+        tr("Živý obraz musí mít celý počet snímků za sekundu od 0 do %1").arg(kMaxLiveFps));
     Startup();
     Uloz();
     reject();  // every way of closing ends with the cancel result; nobody reads it
@@ -272,7 +286,21 @@ void TfrmSet::Uloz() {
     ini.SetOptional(keys::HesloSoubor, eHesloSoubor->text().trimmed());
     ini.SetOptional(keys::S3Adresa, eS3Adresa->text().trimmed());
     ini.SetOptional(keys::S3Oblast, eS3Oblast->text().trimmed());
+    ini.SetOptional(keys::Port, NumberOrZero(ePort->text()));
+    const QString address = eAdresa->text().trimmed();
+    ini.SetOptional(keys::Adresa,
+                    address.isEmpty() ? QString::fromUtf8(keys::Adresa.def) : address);
+    ini.SetOptional(keys::ZivyObrazFps, NumberOrZero(eZivyFps->text()));
+    ini.SetOptional(keys::WebUzivatel, eWebUzivatel->text().trimmed());
+    if (!eHeslo->text().isEmpty()) {
+        const QByteArray hash = HashPassword(eHeslo->text().toUtf8());
+        if (hash.isEmpty()) throw ZornikError(tr("Systém nedokáže heslo zašifrovat."));
+        ini.Set(keys::HesloHash, QString::fromLatin1(hash));
+    }
+    ini.SetOptional(keys::Certifikat, eCertifikat->text().trimmed());
+    ini.SetOptional(keys::Klic, eKlic->text().trimmed());
     ini.Commit();
+    eHeslo->clear();
 }
 
 void TfrmSet::Button1Click() { reject(); }

@@ -11,13 +11,33 @@ ini::KeyName nameOf(const Key& key) {
 
 IniValues ReadSettings(const IniFile& ini) {
     using namespace keys;
-    return IniValues(ini, {nameOf(Cesta),        nameOf(Jmeno),           nameOf(Interval),
-                           nameOf(JedenSnimek),  nameOf(SerieSnimku),     nameOf(ArchivMaxSouboru),
-                           nameOf(ArchivMaxDni), nameOf(VelikostRazitka), nameOf(PrikazPoSnimku),
-                           nameOf(Cil),          nameOf(S3Adresa),        nameOf(S3Oblast),
-                           nameOf(Uzivatel),     nameOf(HesloSoubor),     nameOf(SpoutetPriStartu),
-                           nameOf(VzdyNaVrchu),  nameOf(WindowsTop),      nameOf(WindowsLeft),
-                           nameOf(Index),        nameOf(Filter)});
+    return IniValues(ini, {nameOf(Cesta),
+                           nameOf(Jmeno),
+                           nameOf(Interval),
+                           nameOf(JedenSnimek),
+                           nameOf(SerieSnimku),
+                           nameOf(ArchivMaxSouboru),
+                           nameOf(ArchivMaxDni),
+                           nameOf(VelikostRazitka),
+                           nameOf(PrikazPoSnimku),
+                           nameOf(Cil),
+                           nameOf(S3Adresa),
+                           nameOf(S3Oblast),
+                           nameOf(Uzivatel),
+                           nameOf(HesloSoubor),
+                           nameOf(SpoutetPriStartu),
+                           nameOf(VzdyNaVrchu),
+                           nameOf(WindowsTop),
+                           nameOf(WindowsLeft),
+                           nameOf(Index),
+                           nameOf(Filter),
+                           nameOf(Port),
+                           nameOf(Adresa),
+                           nameOf(WebUzivatel),
+                           nameOf(HesloHash),
+                           nameOf(Certifikat),
+                           nameOf(Klic),
+                           nameOf(ZivyObrazFps)});
 }
 
 QString Read(const IniReader& ini, const TextKey& key) {

@@ -52,6 +52,14 @@ inline constexpr IntKey WindowsLeft{"APP", "windows_left", 50};
 // [KAMERA]: the camera.
 inline constexpr IntKey Index{"KAMERA", "Index", 0};
 inline constexpr IntKey Filter{"KAMERA", "Filter", 0};
+// [WEB]: the HTTP server; no port, no server.
+inline constexpr IntKey Port{"WEB", "Port", 0};
+inline constexpr TextKey Adresa{"WEB", "Adresa", "127.0.0.1"};   // the address listened on
+inline constexpr TextKey WebUzivatel{"WEB", "Uzivatel", ""};     // Basic authentication's user
+inline constexpr TextKey HesloHash{"WEB", "HesloHash", ""};      // its crypt(3) password hash
+inline constexpr TextKey Certifikat{"WEB", "Certifikat", ""};    // PEM certificate: HTTPS
+inline constexpr TextKey Klic{"WEB", "Klic", ""};                // its PEM private key
+inline constexpr IntKey ZivyObrazFps{"WEB", "ZivyObrazFps", 5};  // live stream rate; 0: none
 }  // namespace keys
 
 // The settings file read once: its bytes read a single time, every key of the table found in

@@ -3,6 +3,7 @@
 #include "station/command_output.h"
 #include "station/info_file_output.h"
 #include "station/upload_output.h"
+#include "station/web_output.h"
 
 std::vector<std::unique_ptr<SnapshotOutput>> MakeOutputs(Station& station) {
     std::vector<std::unique_ptr<SnapshotOutput>> outputs;
@@ -10,5 +11,6 @@ std::vector<std::unique_ptr<SnapshotOutput>> MakeOutputs(Station& station) {
     outputs.push_back(std::make_unique<InfoFileOutput>(station));
     outputs.push_back(std::make_unique<CommandOutput>(station));
     outputs.push_back(std::make_unique<UploadOutput>(station));
+    outputs.push_back(std::make_unique<WebOutput>(station));
     return outputs;
 }

@@ -7,7 +7,7 @@ ZORNIK_RUN_PACKAGES=(
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
     libjpeg62-turbo-dev fonts-dejavu-core libqt6svg6
-    libcurl4-openssl-dev
+    libcurl4-openssl-dev libsoup-3.0-dev glib-networking libcrypt-dev
 )
 ZORNIK_TEST_PACKAGES=(
     "${ZORNIK_RUN_PACKAGES[@]}"
@@ -16,7 +16,7 @@ ZORNIK_TEST_PACKAGES=(
     libjpeg-turbo-progs desktop-file-utils appstream systemd dpkg-dev file
     xvfb xauth openbox xdotool x11-utils libglib2.0-bin groff-base man-db
     libfaketime lintian
-    python3-pyftpdlib rclone openssh-client nodejs npm
+    python3-pyftpdlib rclone openssh-client nodejs npm curl wrk chromium openssl
 )
 
 zornik_install() {

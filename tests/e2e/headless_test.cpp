@@ -172,7 +172,7 @@ TEST(Headless, EndsOnSigint) {
     run.StartWithoutDisplay(run.ExePath(), Headless);
     ASSERT_TRUE(run.WaitFor([&] { return ArchiveCount(folder) >= 1; }))
         << run.Errors().toStdString();
-    kill(static_cast<pid_t>(run.Process().processId()), SIGINT);
+    ASSERT_TRUE(SignalOwnProcess(run.Process().processId(), SIGINT));
     ASSERT_TRUE(run.Process().waitForFinished(15000));
     EXPECT_EQ(run.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.Process().exitCode(), 0) << run.Errors().toStdString();

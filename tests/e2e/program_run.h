@@ -11,6 +11,8 @@
 #include <csignal>
 #include <functional>
 
+#include "tests/common/own_process.h"
+
 // The archive images in the snapshot folder (the default name "obrazek"), oldest first.
 inline QStringList ArchiveImages(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("obrazek-*.jpg")}, QDir::Files, QDir::Name);
@@ -91,10 +93,12 @@ class ProgramRun {
 
     // SIGTERM, then the exit status; -1 when the program did not end by itself in time.
     int Terminate(int timeoutMs = 15000) { return EndBy(SIGTERM, timeoutMs); }
-    // The signal, then the exit status as Terminate gives it.
+    // The signal, then the exit status as Terminate gives it. A program that has already
+    // ended (or never started) is not signalled, and gives -1.
     int EndBy(int signal, int timeoutMs = 15000) {
-        ::kill(static_cast<pid_t>(process_.processId()), signal);
-        if (!process_.waitForFinished(timeoutMs)) return -1;
+        if (process_.state() == QProcess::NotRunning ||
+            !SignalOwnProcess(process_.processId(), signal) || !process_.waitForFinished(timeoutMs))
+            return -1;
         CollectErrors();
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -2;
     }

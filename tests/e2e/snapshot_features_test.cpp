@@ -203,7 +203,8 @@ TEST(SnapshotSettings, SlowCommandDoesNotDelayTheSnapshots) {
     EXPECT_EQ(LogLines(pids).size(), 1);  // one run at a time; the newest waits
     EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
     for (const QString& pid : LogLines(pids))
-        EXPECT_NE(kill(pid.toInt(), 0), 0) << "command " << pid.toStdString() << " left running";
+        EXPECT_FALSE(SignalOwnProcess(pid.toLongLong(), 0))
+            << "command " << pid.toStdString() << " left running";
 }
 
 // Headless, a command that leaves a child running in the background: one such child at a

@@ -17,7 +17,7 @@ info=$(dpkg-deb -I "$deb")
 depends=$(dpkg-deb -f "$deb" Depends)
 for wanted in libqt6widgets6 libqt6gui6 libqt6core6 libgstreamer1.0-0 libgstreamer-plugins-base1.0-0 \
     libjpeg62-turbo gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-dejavu-core \
-    qt6-translations-l10n libqt6svg6; do
+    qt6-translations-l10n libqt6svg6 glib-networking; do
     expect_contains Depends "$depends" "$wanted"
 done
 expect_contains "package info" "$info" "Package: zornik"

@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "settings/folder_picker.h"
 #include "settings/main_load.h"
+#include "web/password_hash.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -280,6 +281,54 @@ TEST_F(CameraDialogTest, SnapshotOptionsLoadAndSave) {
     }
 }
 
+// The web group: its keys loaded and saved, a typed password stored only as its hash and never
+// shown again, an empty password field keeping the hash, ports and rates out of range refused.
+TEST_F(CameraDialogTest, WebGroupLoadsAndSaves) {
+    WriteIni(QStringLiteral("[WEB]\nPort=8080\nUzivatel=kamera\nHesloHash=$y$j9T$old$hash\n"));
+    auto dialog = Open();
+    EXPECT_EQ(dialog->ePort->text(), "8080");
+    EXPECT_EQ(dialog->eAdresa->text(), "127.0.0.1");
+    EXPECT_EQ(dialog->eZivyFps->text(), "5");
+    EXPECT_EQ(dialog->eWebUzivatel->text(), "kamera");
+    EXPECT_EQ(dialog->eHeslo->text(), "");
+    EXPECT_EQ(dialog->eHeslo->echoMode(), QLineEdit::Password);
+    dialog->Button2Click();
+    EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(Value("WEB", "HesloHash"), "$y$j9T$old$hash") << "an empty field keeps the hash";
+
+    dialog = Open();
+    dialog->eAdresa->setText("0.0.0.0");
+    dialog->eZivyFps->setText("0");
+    dialog->eHeslo->setText("tajné heslo");
+    dialog->eCertifikat->setText("/etc/zornik/cert.pem");
+    dialog->eKlic->setText("/etc/zornik/key.pem");
+    dialog->Button2Click();
+    EXPECT_EQ(errors, QStringList());
+    const QString hash = Value("WEB", "HesloHash");
+    EXPECT_TRUE(hash.startsWith("$y$")) << hash.toStdString();
+    EXPECT_TRUE(PasswordMatches("tajné heslo", hash.toUtf8()));
+    EXPECT_FALSE(IniBytes().contains("tajn")) << "the password itself is never stored";
+    EXPECT_EQ(dialog->eHeslo->text(), "");
+    EXPECT_EQ(Value("WEB", "Adresa"), "0.0.0.0");
+    EXPECT_EQ(Value("WEB", "ZivyObrazFps"), "0");
+    EXPECT_EQ(Value("WEB", "Certifikat"), "/etc/zornik/cert.pem");
+    EXPECT_EQ(Value("WEB", "Klic"), "/etc/zornik/key.pem");
+
+    const QByteArray before = IniBytes();
+    for (const auto& [field, text] : std::vector<std::pair<QLineEdit * TfrmSet::*, QString>>{
+             {&TfrmSet::ePort, "65536"}, {&TfrmSet::ePort, "-1"}, {&TfrmSet::eZivyFps, "61"}}) {
+        errors.clear();
+        auto d = Open();
+        (d.get()->*field)->setText(text);
+        d->eHeslo->setText("jiné");
+        Show(*d);
+        QTest::mouseClick(d->Button2, Qt::LeftButton);
+        ASSERT_EQ(errors.size(), 1) << text.toStdString();
+        EXPECT_TRUE(errors[0].contains("„" + text + "“")) << errors[0].toStdString();
+        EXPECT_EQ(IniBytes(), before);
+    }
+}
+
 TEST_F(CameraDialogTest, FormatsFollowTheCameraClickedOrChosenByKeyboard) {
     const int camera1 = Lines(Open()->VideoCapFilters).indexOf(kCamera1);
     ASSERT_GE(camera1, 0);
@@ -428,8 +477,8 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
     auto dialog = Open();
     Show(*dialog);
     EXPECT_EQ(dialog->windowTitle(), "Zornik - Nastavení");
-    // 467, one row for the archive's limits and three for the uploads
-    EXPECT_EQ(dialog->size(), QSize(521, 631));
+    // 467, one row for the archive's limits, three for the uploads and the web server's group
+    EXPECT_EQ(dialog->size(), QSize(521, 735));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_EQ(dialog->Label3->text(), "Seznam kamer:");
     EXPECT_EQ(dialog->Label5->text(), "Možnosti volby kamery:");
@@ -440,16 +489,18 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
     EXPECT_TRUE(dialog->Button2->isDefault());
 
     EXPECT_EQ(dialog->GroupBox5->title(), " Archiv ");
-    EXPECT_EQ(dialog->Button2->geometry(), QRect(336, 596, 75, 25));
+    EXPECT_EQ(dialog->Button2->geometry(), QRect(336, 700, 75, 25));
     const QList<QWidget*> sequence = {
-        dialog->VideoCapFilters, dialog->VideoFormats, dialog->Button1,
-        dialog->Button2,         dialog->ePath,        dialog->Button3,
-        dialog->eName,           dialog->eStamp,       dialog->eInterval,
-        dialog->cbRun,           dialog->cbOnTop,      dialog->ePrikaz,
-        dialog->rbOne,           dialog->brSerie,      dialog->eMaxFiles,
-        dialog->eMaxDays,        dialog->eCil,         dialog->eUzivatel,
-        dialog->eHesloSoubor,    dialog->eS3Adresa,    dialog->eS3Oblast,
-        dialog->VideoCapFilters};
+        dialog->VideoCapFilters, dialog->VideoFormats,   dialog->Button1,
+        dialog->Button2,         dialog->ePath,          dialog->Button3,
+        dialog->eName,           dialog->eStamp,         dialog->eInterval,
+        dialog->cbRun,           dialog->cbOnTop,        dialog->ePrikaz,
+        dialog->rbOne,           dialog->brSerie,        dialog->eMaxFiles,
+        dialog->eMaxDays,        dialog->eCil,           dialog->eUzivatel,
+        dialog->eHesloSoubor,    dialog->eS3Adresa,      dialog->eS3Oblast,
+        dialog->ePort,           dialog->eAdresa,        dialog->eZivyFps,
+        dialog->eWebUzivatel,    dialog->eHeslo,         dialog->eCertifikat,
+        dialog->eKlic,           dialog->VideoCapFilters};
     dialog->VideoCapFilters->setFocus();
     for (qsizetype i = 1; i < sequence.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

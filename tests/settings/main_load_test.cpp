@@ -135,6 +135,37 @@ TEST_F(MainLoad, OptionalSnapshotKeys) {
     for (const auto& [text, size] : sizes) EXPECT_EQ(ParseStampSize(text), size) << text;
 }
 
+// The web server's keys: off without a port, loopback by default; a port or a rate out of
+// range is reported and takes its default.
+TEST_F(MainLoad, WebKeys) {
+    load();
+    EXPECT_EQ(rs.Web.Port, 0);
+    EXPECT_EQ(rs.Web.Address, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(rs.Web.LiveFps, 5);
+    EXPECT_EQ(rs.Web.User, QString());
+    EXPECT_EQ(rs.Web.PasswordHash, QString());
+
+    put("[WEB]\r\nPort=8080\r\nAdresa=::\r\nUzivatel=host\r\nHesloHash=$y$j9T$abc$def\r\n"
+        "Certifikat=/etc/zornik/cert.pem\r\nKlic=/etc/zornik/key.pem\r\nZivyObrazFps=0\r\n");
+    load();
+    EXPECT_EQ(rs.Web.Port, 8080);
+    EXPECT_EQ(rs.Web.Address, QStringLiteral("::"));
+    EXPECT_EQ(rs.Web.User, QStringLiteral("host"));
+    EXPECT_EQ(rs.Web.PasswordHash, QStringLiteral("$y$j9T$abc$def"));
+    EXPECT_EQ(rs.Web.Certificate, QStringLiteral("/etc/zornik/cert.pem"));
+    EXPECT_EQ(rs.Web.Key, QStringLiteral("/etc/zornik/key.pem"));
+    EXPECT_EQ(rs.Web.LiveFps, 0);
+
+    put("[WEB]\r\nPort=70000\r\nAdresa=\r\nZivyObrazFps=-2\r\n");
+    const QStringList problems = LoadMainSettings(iniPath(), rs, window);
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_TRUE(problems[0].contains(QStringLiteral("Port"))) << problems[0].toStdString();
+    EXPECT_TRUE(problems[1].contains(QStringLiteral("ZivyObrazFps"))) << problems[1].toStdString();
+    EXPECT_EQ(rs.Web.Port, 0);
+    EXPECT_EQ(rs.Web.Address, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(rs.Web.LiveFps, 5);
+}
+
 TEST_F(MainLoad, UnreadableValuesGiveTheirDefaults) {
     put("[SNIMKY]\r\nJedenSnimek=true\r\nSerieSnimku=true\r\n[APP]\r\nVzdyNaVrchu=yes\r\n"
         "windows_top=\r\nwindows_left=abc\r\n[KAMERA]\r\nIndex=1.5\r\nFilter=x\r\n");

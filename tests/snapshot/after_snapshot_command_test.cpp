@@ -12,6 +12,7 @@
 #include "snapshot/after_snapshot_command.h"
 #include "snapshot/command_words.h"
 #include "tests/common/event_wait.h"
+#include "tests/common/own_process.h"
 #include "tests/common/script_files.h"
 
 namespace {
@@ -182,7 +183,7 @@ TEST_F(HookRun, LeftoversBelongToTheRunAndEndWithTheObject) {
     EXPECT_TRUE(Running(singleChild));
 
     // The archive's leftover ends: the one waiting run follows.
-    ASSERT_EQ(kill(archiveChild.toInt(), SIGKILL), 0);
+    ASSERT_TRUE(SignalOwnProcess(archiveChild.toLongLong(), SIGKILL));
     ASSERT_TRUE(WaitFor([&] { return LogLines(archivePids).size() == 2; }));
     EXPECT_EQ(LogLines(log).size(), 3);
     const QString nextArchiveChild = LogLines(archivePids).value(1);

@@ -1,0 +1,235 @@
+// The HTTP server in the running program: its processor time with many viewers against few or
+// none, /latest.jpg's request rate under wrk and the snapshot's own time meanwhile, and a
+// stalled viewer's effect on memory and on the snapshots. All in one run, as ratios.
+//
+//   build/bench/web_bench [--seconds=N] [--stall=N]   (10 and 60 by default)
+//
+// The program runs headless on the 1920x1080 MJPG synthetic camera, a snapshot a second, the
+// live stream at 10 frames a second; viewers are curl processes (their time is not the
+// program's). Goals: 20 /live.mjpg viewers at most 1.5x the program's time with one; 20
+// /stream.mjpg viewers at most 1.1x no viewer; at least 3000 /latest.jpg requests a second
+// (wrk -t1 -c4) with the whole snapshot (snapshot_bench) within 1.1x of its time without that
+// load (and, measured alike, with 20 live viewers against none); one stalled viewer for 60 s:
+// resident memory within 5 MB, the snapshots on time.
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <list>
+#include <memory>
+
+#include "capture/capture_system.h"
+#include "bench/process_figures.h"
+#include "tests/web/http_client.h"
+
+namespace {
+
+class Program {
+  public:
+    Program() {
+        port_ = FreeLoopbackPort();
+        const QString folder = dir_.filePath(QStringLiteral("snimky"));
+        QDir().mkpath(folder);
+        ini_ = dir_.filePath(QStringLiteral("setting.ini"));
+        QFile f(ini_);
+        f.open(QIODevice::WriteOnly);
+        f.write(QStringLiteral(
+                    "[SNIMKY]\r\nCesta=%1\r\nInterval=1\r\nJedenSnimek=1\r\nSerieSnimku=0\r\n"
+                    "[KAMERA]\r\nIndex=%2\r\nFilter=0\r\n[WEB]\r\nPort=%3\r\nZivyObrazFps=10\r\n")
+                    .arg(folder)
+                    .arg(CameraIndex("Zornik testovací kamera 2"))
+                    .arg(port_)
+                    .toUtf8());
+        f.close();
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(ZORNIK_EXE),
+                       {QStringLiteral("--headless"), QStringLiteral("--settings"), ini_});
+        process_.waitForStarted();
+    }
+    ~Program() {
+        process_.terminate();
+        if (!process_.waitForFinished(15000)) process_.kill();
+        process_.waitForFinished();
+    }
+    bool WaitForSnapshot() {
+        for (int i = 0; i < 300; ++i) {
+            if (Snapshots() > 0) return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    qint64 Pid() const { return process_.processId(); }
+    int Port() const { return port_; }
+    QString Url(const char* path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QLatin1String(path));
+    }
+    int Snapshots() const {
+        const HttpAnswer a = Curl(Url("/status.json"), {}, 5);
+        return QJsonDocument::fromJson(a.body).object().value(QStringLiteral("snapshots")).toInt();
+    }
+    // The program's share of one core over ms.
+    double Cpu(int ms) {
+        const double c0 = ProcessCpuSeconds(QString::number(Pid()));
+        QElapsedTimer clock;
+        clock.start();
+        QThread::msleep(static_cast<unsigned long>(ms));
+        return (ProcessCpuSeconds(QString::number(Pid())) - c0) /
+               (double(clock.elapsed()) / 1000.0);
+    }
+
+  private:
+    QTemporaryDir dir_;
+    QString ini_;
+    int port_ = 0;
+    QProcess process_;
+};
+
+class Viewers {
+  public:
+    Viewers(const QString& url, int n) {
+        for (int i = 0; i < n; ++i) {
+            auto& p = processes_.emplace_back(std::make_unique<QProcess>());
+            p->start(QStringLiteral("curl"),
+                     {QStringLiteral("-s"), QStringLiteral("-N"), QStringLiteral("-o"),
+                      QStringLiteral("/dev/null"), url});
+            p->waitForStarted();
+        }
+        QThread::msleep(1500);
+    }
+    ~Viewers() {
+        for (auto& p : processes_) {
+            p->terminate();
+            p->waitForFinished(5000);
+        }
+    }
+
+  private:
+    std::list<std::unique_ptr<QProcess>> processes_;
+};
+
+QString argValue(const QStringList& args, const QString& name, const QString& def) {
+    for (const QString& a : args)
+        if (a.startsWith(name + u'=')) return a.mid(name.size() + 1);
+    return def;
+}
+
+// snapshot_bench's whole 1920x1080 snapshot: its wall-clock and CPU time, in milliseconds.
+struct SnapshotTime {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+double inMs(const QString& number, const QString& unit) {
+    const double n = number.toDouble();
+    return unit == QStringLiteral("ns") ? n / 1e6 : unit == QStringLiteral("us") ? n / 1e3 : n;
+}
+SnapshotTime snapshotTime() {
+    QProcess bench;
+    bench.start(
+        QStringLiteral(ZORNIK_SNAPSHOT_BENCH),
+        {QStringLiteral("--benchmark_filter=^Snapshot/1920/1080$"),
+         QStringLiteral("--benchmark_color=false"), QStringLiteral("--benchmark_min_time=3")});
+    bench.waitForFinished(120000);
+    // The table may come coloured whatever the flags say: the colours are dropped.
+    QString table = QString::fromUtf8(bench.readAllStandardOutput());
+    table.remove(QRegularExpression(QStringLiteral("\x1b\\[[0-9;]*m")));
+    for (const QString& line : table.split(u'\n')) {
+        const QStringList f = line.simplified().split(u' ');
+        if (f.size() >= 5 && f[0] == QStringLiteral("Snapshot/1920/1080"))
+            return {inMs(f[1], f[2]), inMs(f[3], f[4])};
+    }
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("ZORNIK_TEST_CAMERA", "1");
+    QCoreApplication app(argc, argv);
+    InitCapture();
+    const QStringList args = app.arguments();
+    const int ms = argValue(args, QStringLiteral("--seconds"), QStringLiteral("10")).toInt() * 1000;
+    const int stallSeconds =
+        argValue(args, QStringLiteral("--stall"), QStringLiteral("60")).toInt();
+
+    Program program;
+    if (!program.WaitForSnapshot()) {
+        std::fprintf(stderr, "the program served no snapshot\n");
+        return 1;
+    }
+    QThread::msleep(2000);
+
+    const double idle = program.Cpu(ms);
+    double stream20 = 0, live1 = 0, live20 = 0;
+    // The whole snapshot's time beside the program: no viewer, then 20 live viewers.
+    const SnapshotTime quiet = snapshotTime();
+    SnapshotTime watched;
+    {
+        Viewers v(program.Url("/stream.mjpg"), 20);
+        stream20 = program.Cpu(ms);
+    }
+    {
+        Viewers v(program.Url("/live.mjpg"), 1);
+        live1 = program.Cpu(ms);
+    }
+    {
+        Viewers v(program.Url("/live.mjpg"), 20);
+        live20 = program.Cpu(ms);
+        watched = snapshotTime();
+    }
+    std::printf(
+        "program CPU (share of a core): no viewer %.3f, 20 stream viewers %.3f, 1 live %.3f, "
+        "20 live %.3f\n",
+        idle, stream20, live1, live20);
+    std::printf("20 stream viewers / none: %.2fx (goal <= 1.1)\n", stream20 / idle);
+    std::printf("20 live viewers / one:    %.2fx (goal <= 1.5)\n", live20 / live1);
+    std::printf(
+        "whole snapshot 1920x1080, wall-clock: %.2f ms no viewer, %.2f ms with 20 live viewers: "
+        "%.2fx\n",
+        quiet.wallMs, watched.wallMs, watched.wallMs / quiet.wallMs);
+
+    QProcess wrk;
+    wrk.start(QStringLiteral("wrk"), {QStringLiteral("-t1"), QStringLiteral("-c4"),
+                                      QStringLiteral("-d%1s").arg(std::max(ms / 1000, 10) + 5),
+                                      program.Url("/latest.jpg")});
+    wrk.waitForStarted();
+    QThread::msleep(1000);
+    const SnapshotTime loaded = snapshotTime();
+    wrk.waitForFinished(120000);
+    const QString wrkOut = QString::fromUtf8(wrk.readAllStandardOutput());
+    const QString rps =
+        wrkOut.section(QStringLiteral("Requests/sec:"), 1).trimmed().section(u'\n', 0, 0);
+    std::printf("/latest.jpg under wrk -t1 -c4: %s requests/s (goal >= 3000)\n", qPrintable(rps));
+    std::printf(
+        "whole snapshot 1920x1080, wall-clock: %.2f ms quiet, %.2f ms under wrk: %.2fx (goal <= "
+        "1.1)\n",
+        quiet.wallMs, loaded.wallMs, loaded.wallMs / quiet.wallMs);
+    std::printf("whole snapshot 1920x1080, CPU:        %.2f ms quiet, %.2f ms under wrk: %.2fx\n",
+                quiet.cpuMs, loaded.cpuMs, loaded.cpuMs / quiet.cpuMs);
+
+    RawConnection stalled(program.Port());
+    stalled.SetSmallReceiveBuffer();
+    stalled.Send("GET /stream.mjpg HTTP/1.1\r\nHost: x\r\n\r\n");
+    QThread::msleep(2000);
+    const long rss0 = ProcessResidentKiB(QString::number(program.Pid()));
+    const int snaps0 = program.Snapshots();
+    QElapsedTimer clock;
+    clock.start();
+    QThread::msleep(static_cast<unsigned long>(stallSeconds) * 1000);
+    const long rss1 = ProcessResidentKiB(QString::number(program.Pid()));
+    const int snaps1 = program.Snapshots();
+    std::printf(
+        "stalled viewer %d s: resident %ld -> %ld KiB (%+ld KiB, goal within 5120); %d snapshots "
+        "in "
+        "%.1f s at one a second\n",
+        stallSeconds, rss0, rss1, rss1 - rss0, snaps1 - snaps0, double(clock.elapsed()) / 1000.0);
+    return 0;
+}
