@@ -32,7 +32,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../snapshot/archive_retention.cpp" line="175"/>
+        <location filename="../snapshot/archive_retention.cpp" line="184"/>
         <source>Starý snímek archivu nelze smazat: %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -40,12 +40,12 @@
 <context>
     <name>CameraWatch</name>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="207"/>
+        <location filename="../capture/camera_watch.cpp" line="208"/>
         <source>Kamera „%1“ opět dodává obraz.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="230"/>
+        <location filename="../capture/camera_watch.cpp" line="231"/>
         <source>Kamera „%1“ nedodává obraz: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -53,7 +53,7 @@
 <context>
     <name>ErrorReporter</name>
     <message>
-        <location filename="../app/error_reporter.cpp" line="57"/>
+        <location filename="../app/error_reporter.cpp" line="56"/>
         <source>Od %1 opět funguje.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -120,7 +120,7 @@
 <context>
     <name>Snapshot</name>
     <message>
-        <location filename="../snapshot/snapshot.cpp" line="131"/>
+        <location filename="../snapshot/snapshot.cpp" line="71"/>
         <source>Kamera nedodává obraz</source>
         <translation type="unfinished"></translation>
     </message>
@@ -128,7 +128,7 @@
 <context>
     <name>Station</name>
     <message>
-        <location filename="../station/station.cpp" line="57"/>
+        <location filename="../station/station.cpp" line="58"/>
         <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -347,7 +347,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="531"/>
+        <location filename="../settings/setting_dialog.ui" line="689"/>
         <source> Web </source>
         <translation type="unfinished"></translation>
     </message>
@@ -357,22 +357,23 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="543"/>
+        <location filename="../settings/setting_dialog.ui" line="701"/>
         <source>Port:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="630"/>
+        <location filename="../settings/setting_dialog.ui" line="572"/>
+        <location filename="../settings/setting_dialog.ui" line="788"/>
         <source>Uživatel:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="723"/>
+        <location filename="../settings/setting_dialog.ui" line="881"/>
         <source>Klíč:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="572"/>
+        <location filename="../settings/setting_dialog.ui" line="730"/>
         <source>Adresa:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -382,7 +383,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="601"/>
+        <location filename="../settings/setting_dialog.ui" line="759"/>
         <source>Živý obraz (fps):</source>
         <translation type="unfinished"></translation>
     </message>
@@ -397,67 +398,67 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="659"/>
+        <location filename="../settings/setting_dialog.ui" line="817"/>
         <source>Heslo:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="681"/>
+        <location filename="../settings/setting_dialog.ui" line="839"/>
         <source>beze změny</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="753"/>
+        <location filename="../settings/setting_dialog.ui" line="911"/>
         <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="694"/>
+        <location filename="../settings/setting_dialog.ui" line="852"/>
         <source>Certifikát:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="772"/>
+        <location filename="../settings/setting_dialog.ui" line="930"/>
         <source>Storno</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="223"/>
+        <location filename="../settings/setting_dialog.cpp" line="228"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="226"/>
+        <location filename="../settings/setting_dialog.cpp" line="231"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="228"/>
+        <location filename="../settings/setting_dialog.cpp" line="233"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="231"/>
+        <location filename="../settings/setting_dialog.cpp" line="236"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="233"/>
+        <location filename="../settings/setting_dialog.cpp" line="238"/>
         <source>Port musí být celé číslo od 0 do 65535 (0 = bez webového serveru)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="236"/>
+        <location filename="../settings/setting_dialog.cpp" line="241"/>
         <source>Živý obraz musí mít celý počet snímků za sekundu od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="246"/>
+        <location filename="../settings/setting_dialog.cpp" line="251"/>
         <source>%1, „%2“ jím není.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="287"/>
+        <location filename="../settings/setting_dialog.cpp" line="297"/>
         <source>Systém nedokáže heslo zašifrovat.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -32,7 +32,7 @@
         <translation>The archive cannot be listed: %1: %2</translation>
     </message>
     <message>
-        <location filename="../snapshot/archive_retention.cpp" line="175"/>
+        <location filename="../snapshot/archive_retention.cpp" line="184"/>
         <source>Starý snímek archivu nelze smazat: %1: %2</source>
         <translation>An old archive image cannot be deleted: %1: %2</translation>
     </message>
@@ -40,12 +40,12 @@
 <context>
     <name>CameraWatch</name>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="207"/>
+        <location filename="../capture/camera_watch.cpp" line="208"/>
         <source>Kamera „%1“ opět dodává obraz.</source>
         <translation>Camera “%1” delivers a picture again.</translation>
     </message>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="230"/>
+        <location filename="../capture/camera_watch.cpp" line="231"/>
         <source>Kamera „%1“ nedodává obraz: %2</source>
         <translation>Camera “%1” delivers no picture: %2</translation>
     </message>
@@ -53,7 +53,7 @@
 <context>
     <name>ErrorReporter</name>
     <message>
-        <location filename="../app/error_reporter.cpp" line="57"/>
+        <location filename="../app/error_reporter.cpp" line="56"/>
         <source>Od %1 opět funguje.</source>
         <translation>Since %1 it works again.</translation>
     </message>
@@ -120,7 +120,7 @@
 <context>
     <name>Snapshot</name>
     <message>
-        <location filename="../snapshot/snapshot.cpp" line="131"/>
+        <location filename="../snapshot/snapshot.cpp" line="71"/>
         <source>Kamera nedodává obraz</source>
         <translation>The camera delivers no picture</translation>
     </message>
@@ -128,7 +128,7 @@
 <context>
     <name>Station</name>
     <message>
-        <location filename="../station/station.cpp" line="57"/>
+        <location filename="../station/station.cpp" line="58"/>
         <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation>Snapshots go to %1; Ctrl+C (or SIGTERM) ends the program.</translation>
     </message>
@@ -346,7 +346,7 @@
         <translation> Uploads </translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="531"/>
+        <location filename="../settings/setting_dialog.ui" line="689"/>
         <source> Web </source>
         <translation> Web </translation>
     </message>
@@ -356,22 +356,23 @@
         <translation>Target (folder):</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="543"/>
+        <location filename="../settings/setting_dialog.ui" line="701"/>
         <source>Port:</source>
         <translation>Port:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="630"/>
+        <location filename="../settings/setting_dialog.ui" line="572"/>
+        <location filename="../settings/setting_dialog.ui" line="788"/>
         <source>Uživatel:</source>
         <translation>User:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="723"/>
+        <location filename="../settings/setting_dialog.ui" line="881"/>
         <source>Klíč:</source>
         <translation>Key:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="572"/>
+        <location filename="../settings/setting_dialog.ui" line="730"/>
         <source>Adresa:</source>
         <translation>Address:</translation>
     </message>
@@ -381,7 +382,7 @@
         <translation>Password file:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="601"/>
+        <location filename="../settings/setting_dialog.ui" line="759"/>
         <source>Živý obraz (fps):</source>
         <translation>Live picture (fps):</translation>
     </message>
@@ -396,67 +397,67 @@
         <translation>S3 region:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="659"/>
+        <location filename="../settings/setting_dialog.ui" line="817"/>
         <source>Heslo:</source>
         <translation>Password:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="681"/>
+        <location filename="../settings/setting_dialog.ui" line="839"/>
         <source>beze změny</source>
         <translation>unchanged</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="753"/>
+        <location filename="../settings/setting_dialog.ui" line="911"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="694"/>
+        <location filename="../settings/setting_dialog.ui" line="852"/>
         <source>Certifikát:</source>
         <translation>Certificate:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="772"/>
+        <location filename="../settings/setting_dialog.ui" line="930"/>
         <source>Storno</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="223"/>
+        <location filename="../settings/setting_dialog.cpp" line="228"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation>The interval must be a whole number of seconds from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="226"/>
+        <location filename="../settings/setting_dialog.cpp" line="231"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation>The stamp size must be auto or a whole number of pixels from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="228"/>
+        <location filename="../settings/setting_dialog.cpp" line="233"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation>The number of archive images must be a whole number from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="231"/>
+        <location filename="../settings/setting_dialog.cpp" line="236"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation>The age of archive images must be a whole number of days from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="233"/>
+        <location filename="../settings/setting_dialog.cpp" line="238"/>
         <source>Port musí být celé číslo od 0 do 65535 (0 = bez webového serveru)</source>
         <translation>The port must be a whole number from 0 to 65535 (0 = no web server)</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="236"/>
+        <location filename="../settings/setting_dialog.cpp" line="241"/>
         <source>Živý obraz musí mít celý počet snímků za sekundu od 0 do %1</source>
         <translation>The live picture must have a whole number of frames a second from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="246"/>
+        <location filename="../settings/setting_dialog.cpp" line="251"/>
         <source>%1, „%2“ jím není.</source>
         <translation>%1; “%2” is not one.</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="287"/>
+        <location filename="../settings/setting_dialog.cpp" line="297"/>
         <source>Systém nedokáže heslo zašifrovat.</source>
         <translation>The system cannot hash the password.</translation>
     </message>
