@@ -22,12 +22,26 @@ CommandLine ParseCommandLine(const QStringList& args) {
         QStringLiteral("headless"),
         QStringLiteral("Run without a window or a display: take the snapshots as set, write "
                        "errors to standard error, end on SIGTERM or SIGINT."));
+    const QCommandLineOption controls(
+        QStringLiteral("controls"),
+        QStringLiteral("List the configured camera's controls (brightness, exposure, ...) with "
+                       "their ranges and values, then end."));
+    const QCommandLineOption control(
+        QStringLiteral("control"),
+        QStringLiteral("Store NAME (or its id, 0x00980900) at VALUE for the configured camera, "
+                       "checked against its controls; repeatable. Applied at every start and "
+                       "reconnect."),
+        QStringLiteral("NAME=VALUE"));
     parser.addOption(settings);
     parser.addOption(headless);
+    parser.addOption(controls);
+    parser.addOption(control);
 
     CommandLine result;
     const QString usage =
-        QStringLiteral("Usage: %1 [--settings FILE] [--headless]\n")
+        QStringLiteral(
+            "Usage: %1 [--settings FILE] [--headless | --controls | "
+            "--control NAME=VALUE ...]\n")
             .arg(args.isEmpty() ? QStringLiteral("zornik") : QFileInfo(args.first()).fileName());
     // Without an application object the help names no program; it is put in here.
     const QString helpText = usage + parser.helpText().section(u'\n', 1);
@@ -60,5 +74,7 @@ CommandLine ParseCommandLine(const QStringList& args) {
         }
     }
     result.headless = parser.isSet(headless);
+    result.listControls = parser.isSet(controls);
+    result.setControls = parser.values(control);
     return result;
 }

@@ -46,6 +46,9 @@ inline constexpr IntKey WindowsLeft{"APP", "windows_left", 50};
 // [KAMERA]: the camera.
 inline constexpr IntKey Index{"KAMERA", "Index", 0};
 inline constexpr IntKey Filter{"KAMERA", "Filter", 0};
+// [OVLADANI <camera>]: a camera's controls changed from their defaults, "0x00980900=160"
+// (settings/stored_controls.h); one section for each camera.
+inline constexpr const char* ControlsSectionPrefix = "OVLADANI";
 }  // namespace keys
 
 // The settings file read once: its bytes read a single time, every key of the table found in

@@ -98,6 +98,8 @@ class Station : public QObject, public MainLoadTarget, public SnapshotHost, publ
     void AwaitCamera();
     void CameraStarted(const QString& message);  // the awaited camera runs
     void CameraLost(const QString& message);
+    // The camera's stored controls set again; a problem is reported the first time only.
+    void ApplyControls();
 
     FailureReport& reports_;
     const QString iniFile_;
@@ -113,6 +115,7 @@ class Station : public QObject, public MainLoadTarget, public SnapshotHost, publ
     std::vector<std::unique_ptr<SnapshotOutput>> outputs_;
     std::shared_ptr<const SavedSnapshot> last_;
     Camera::State shownState_ = Camera::State::Off;
+    QStringList controlProblems_;      // reported already
     SnapshotTimer* timer1_ = nullptr;  // Timer1: the snapshot timer, every interval
 };
 
