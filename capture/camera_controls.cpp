@@ -108,6 +108,12 @@ QString ControlIdentity(GstDevice* device) {
     return QString::fromUtf8(name ? name.get() : "");
 }
 
+QString ControlRefusedText(const QString& name, std::int64_t value, const QString& reason) {
+    return QCoreApplication::translate("CameraControls", "Kamera odmítla hodnotu %1 pro „%2“: %3")
+        .arg(value)
+        .arg(name, reason);
+}
+
 bool IsAutoModeControl(std::uint32_t id) {
     switch (id) {
         case V4L2_CID_EXPOSURE_AUTO:
@@ -149,10 +155,7 @@ QStringList ApplyControls(ControlPort& port, const ControlValues& values) {
                                 .arg(value)
                                 .arg(now);
         } catch (const ZornikError& e) {
-            problems << QCoreApplication::translate("CameraControls",
-                                                    "Kamera odmítla hodnotu %1 pro „%2“: %3")
-                            .arg(value)
-                            .arg(control->name, e.message());
+            problems << ControlRefusedText(control->name, value, e.message());
         }
     }
     return problems;

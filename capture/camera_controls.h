@@ -67,5 +67,8 @@ QString ControlIdentity(GstDevice* device);
 // lacks, refuses or changes, naming it; the rest are set all the same.
 QStringList ApplyControls(ControlPort& port, const ControlValues& values);
 
+// "The camera refused the value 300 for “Brightness”: reason", in the user's language.
+QString ControlRefusedText(const QString& name, std::int64_t value, const QString& reason);
+
 // Whether a control switches an automatic mode, which must be set before manual values.
 bool IsAutoModeControl(std::uint32_t id);

@@ -107,8 +107,7 @@ void PictureControlsDialog::apply(const CameraControl& control, std::int64_t val
         port_->Set(control.id, value);
         problem_->clear();
     } catch (const ZornikError& e) {
-        problem_->setText(
-            tr("Kamera odmítla hodnotu %1 pro „%2“: %3").arg(value).arg(control.name, e.message()));
+        problem_->setText(ControlRefusedText(control.name, value, e.message()));
     }
 }
 
