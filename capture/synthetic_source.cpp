@@ -80,6 +80,13 @@ class JpegCycle {
         : width_(width), height_(height), fpsN_(fpsN), fpsD_(fpsD), look_(look) {
         frames_.resize(SyntheticCycleLength(fpsN, fpsD));
     }
+    // A cycle of changed controls goes once no source streams it, its encoder perhaps still
+    // running.
+    ~JpegCycle() {
+        if (encoder_) gst_element_set_state(encoder_.get(), GST_STATE_NULL);
+    }
+    JpegCycle(const JpegCycle&) = delete;
+    JpegCycle& operator=(const JpegCycle&) = delete;
 
     // The cycles of the cameras' default look stay for the rest of the process; one with
     // changed controls only while a source streams it (a slider dragged makes many).

@@ -111,6 +111,8 @@ void TfrmSet::BuildControls() {
     bPicture_->setAutoDefault(false);
     bPicture_->setGeometry(8, Button1->y(), Button1->width() + 16, Button1->height());
     connect(bPicture_, &QPushButton::clicked, this, [this] { Run([this] { PictureClick(); }); });
+    // In the keys' round after the dialog's own buttons, before the fields.
+    setTabOrder(Button2, bPicture_);
 }
 
 void TfrmSet::SetErrorSink(ErrorSink sink) { sink_ = std::move(sink); }
