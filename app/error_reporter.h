@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -18,7 +19,12 @@ class QMessageBox;
 // while a box waits for its answer is written to standard error only, so lasting failures
 // never stack boxes. Once nobody can answer (the session ends, SIGTERM), no box is shown at
 // all and the open one is closed.
+//
+// A box stays open for the user to read and close, but once the condition it reports has
+// ended it says so: "Od HH:MM:SS opět funguje." (works again since) under the message, taken
+// back if the same failure comes again while the box is open.
 class ErrorReporter : public FailureReport {
+    Q_DECLARE_TR_FUNCTIONS(ErrorReporter)
   public:
     explicit ErrorReporter(QWidget* boxParent = nullptr) : boxParent_(boxParent) {}
     // A message whose box never got its turn (the program ends right after a failure) is
@@ -32,13 +38,16 @@ class ErrorReporter : public FailureReport {
   protected:
     void Show(const QString& message) override;
     void Dismiss() override;
+    void Recovered(const QString& message, const QTime& since) override;
 
   private:
     void ShowPending();
+    QString BoxText() const;  // the message, with the line since when it works, if it does
 
     QPointer<QWidget> boxParent_;
     QPointer<QMessageBox> openBox_;
-    QObject queue_;  // the queued box call dies with the reporter
-    QString pendingMessage_;
+    QObject queue_;           // the queued box call dies with the reporter
+    QString pendingMessage_;  // the message of the box open or about to open
+    QString worksAgain_;      // its "works again" line, once its condition ended
     bool pending_ = false;
 };

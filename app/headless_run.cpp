@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <memory>
 
+#include "app/program_end.h"
 #include "app/program_start.h"
 #include "app/termination_signal.h"
 #include "capture/capture_system.h"
@@ -42,17 +43,13 @@ int RunHeadless(int& argc, char** argv, const CommandLine& command) {
             station->StorePosition(view.top, view.left);
         });
     };
-    bool endRequested = false;
-    auto end = [&] {
-        if (endRequested) return;
-        endRequested = true;
-        qCInfo(lcApp) << "Ending";
-        TerminationSignal::ArmEndDeadline();
+    ProgramEnd end([&] {
         close();
         QCoreApplication::exit(0);
-    };
+    });
     TerminationSignal termination(EndDeadlineSeconds);
-    QObject::connect(&termination, &TerminationSignal::terminationRequested, &app, end);
+    QObject::connect(&termination, &TerminationSignal::terminationRequested, &app,
+                     [&] { end.Request(); });
 
     if (!reports.Run([&] {
             InitCapture();
@@ -63,7 +60,7 @@ int RunHeadless(int& argc, char** argv, const CommandLine& command) {
         station->Prepare();
         station->StartConfiguredCamera();
     });
-    const int status = endRequested ? 0 : QGuiApplication::exec();
+    const int status = end.Requested() ? 0 : QGuiApplication::exec();
     close();
     return status;
 }

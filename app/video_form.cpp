@@ -128,7 +128,7 @@ void TVideoForm::SysMenuCommand(unsigned commandId) {
         } catch (...) {
             failure = std::current_exception();
         }
-        station_->LoadSettings();
+        station_->ReloadSettings();
         if (failure) std::rethrow_exception(failure);
     }
     DefaultSysCommand(commandId);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/error_reporter.h"
+#include "app/program_end.h"
 #include "app/program_start.h"
 #include "app/termination_signal.h"
 #include "app/video_form.h"
@@ -25,28 +26,24 @@ int RunWindowed(int& argc, char** argv, const CommandLine& command) {
 
     ErrorReporter reporter;
     std::unique_ptr<TVideoForm> form;
-    bool endRequested = false;
-    auto endSession = [&] {
-        if (endRequested) return;
-        endRequested = true;
-        qCInfo(lcApp) << "Ending";
-        TerminationSignal::ArmEndDeadline();
+    ProgramEnd end([&] {
         // While the window is still being created (a box of a creation step may be waiting),
         // only the box can be closed here; the rest follows once the window exists.
         reporter.SetUnattended();
         if (form) form->EndSession();
-    };
+    });
     TerminationSignal termination(EndDeadlineSeconds);
-    QObject::connect(&termination, &TerminationSignal::terminationRequested, &app, endSession);
+    QObject::connect(&termination, &TerminationSignal::terminationRequested, &app,
+                     [&] { end.Request(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                     [&](QSessionManager&) { endSession(); });
+                     [&](QSessionManager&) { end.Request(); });
 
     if (!reporter.Run([&] {
             InitCapture();
             form = std::make_unique<TVideoForm>(reporter, settingsFile);
         }))
         return 1;
-    if (endRequested) {
+    if (end.Requested()) {
         form->close();
         return 0;
     }

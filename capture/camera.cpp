@@ -2,6 +2,8 @@
 
 #include <QScopeGuard>
 
+#include "capture/device_list.h"
+
 Camera::Camera(QObject* parent) : QObject(parent) {
     connect(&graph_.Preview(), &PreviewFeed::frameReady, this, &Camera::frame);
     connect(&watch_, &CameraWatch::cameraLost, this, [this](const QString& message) {
@@ -33,6 +35,11 @@ void Camera::Start(const DeviceList* devices, int index, int formatIndex) {
     const auto told = qScopeGuard([this] { emit stateChanged(); });
     graph_.StartPreview(devices, index, formatIndex);
     watch_.Watch();
+}
+
+void Camera::Switch(const DeviceList* devices, int index, int formatIndex) {
+    watch_.Switch(devices ? devices->DeviceMoniker(index) : nullptr, index, formatIndex);
+    emit stateChanged();
 }
 
 void Camera::Await(int index, int formatIndex) {

@@ -28,6 +28,9 @@ class Camera : public QObject {
     // Starts the camera at index of devices with the format line and watches it; throws as
     // FilterGraph::StartPreview, leaving the camera stopped.
     void Start(const DeviceList* devices, int index, int formatIndex);
+    // Moves to camera index of devices with the format line without waiting for it
+    // (CameraWatch::Switch): its first frame brings back(), or started() while awaited.
+    void Switch(const DeviceList* devices, int index, int formatIndex);
     // Waits for the configured camera that did not start (CameraWatch::Await).
     void Await(int index, int formatIndex);
     void Stop();

@@ -101,6 +101,25 @@ void CameraWatch::Await(int index, int formatIndex) {
         graph_.SetFormatIndex(formatIndex);
     index_ = index;
     awaiting_ = true;
+    waitForCamera();
+}
+
+void CameraWatch::Switch(GstDevicePtr device, int index, int formatIndex) {
+    const bool awaited = Awaiting();
+    Stop();
+    graph_.StopGraph();
+    graph_.SetFormatIndex(formatIndex);
+    identity_.clear();
+    name_.clear();
+    index_ = index;
+    awaiting_ = awaited;
+    waitForCamera();
+    if (device) tryRestart(std::move(device));
+}
+
+// Lost until the camera starts: the device list is looked at from now on, and what the monitor
+// said before is no news of it.
+void CameraWatch::waitForCamera() {
     startMonitor();
     if (monitorBus_)
         while (GstMessage* m = gst_bus_pop(monitorBus_.get())) gst_message_unref(m);

@@ -41,6 +41,11 @@ class CameraWatch : public QObject {
     // long. formatIndex is the format line for a camera the graph never tried; a failed start
     // keeps the line it settled on.
     void Await(int index, int formatIndex);
+    // Moves to another camera or format line (the settings changed) without waiting: the graph
+    // starts device with formatIndex now, and its first frame brings cameraBack(), or
+    // cameraStarted() while the camera is awaited. A device that is missing (null) or fails at
+    // once is restarted as a lost one is, found by index in the device list while missing.
+    void Switch(GstDevicePtr device, int index, int formatIndex);
     // Stops watching, reconnecting and awaiting (the camera switched off, the window closing).
     void Stop();
 
@@ -65,6 +70,7 @@ class CameraWatch : public QObject {
     enum class State { Idle, Live, Lost, Restarting };
 
     void startMonitor();
+    void waitForCamera();
     void attachBus();
     void readBus();
     void readMonitor();

@@ -45,18 +45,18 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../capture/camera_controls.cpp" line="137"/>
+        <location filename="../capture/camera_controls.cpp" line="112"/>
+        <source>Kamera odmítla hodnotu %1 pro „%2“: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../capture/camera_controls.cpp" line="143"/>
         <source>Kamera nemá ovládací prvek %1 uložený v nastavení.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../capture/camera_controls.cpp" line="146"/>
-        <source>Kamera změnila hodnotu „%1“ z %2 na %3.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <location filename="../capture/camera_controls.cpp" line="152"/>
-        <source>Kamera odmítla hodnotu %1 pro „%2“: %3</source>
+        <source>Kamera změnila hodnotu „%1“ z %2 na %3.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -68,12 +68,12 @@
 <context>
     <name>CameraWatch</name>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="189"/>
+        <location filename="../capture/camera_watch.cpp" line="208"/>
         <source>Kamera „%1“ opět dodává obraz.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="212"/>
+        <location filename="../capture/camera_watch.cpp" line="231"/>
         <source>Kamera „%1“ nedodává obraz: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -108,6 +108,14 @@
     <message>
         <location filename="../app/controls_command.cpp" line="106"/>
         <source>Kamera z nastavení (č. %1) není připojena.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReporter</name>
+    <message>
+        <location filename="../app/error_reporter.cpp" line="56"/>
+        <source>Od %1 opět funguje.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -164,11 +172,6 @@
         <source>Storno</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <location filename="../settings/picture_controls_dialog.cpp" line="111"/>
-        <source>Kamera odmítla hodnotu %1 pro „%2“: %3</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -201,7 +204,7 @@
 <context>
     <name>Snapshot</name>
     <message>
-        <location filename="../snapshot/snapshot.cpp" line="131"/>
+        <location filename="../snapshot/snapshot.cpp" line="71"/>
         <source>Kamera nedodává obraz</source>
         <translation type="unfinished"></translation>
     </message>
@@ -209,7 +212,7 @@
 <context>
     <name>Station</name>
     <message>
-        <location filename="../station/station.cpp" line="58"/>
+        <location filename="../station/station.cpp" line="61"/>
         <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -438,32 +441,32 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="220"/>
+        <location filename="../settings/setting_dialog.cpp" line="222"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="223"/>
+        <location filename="../settings/setting_dialog.cpp" line="225"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="225"/>
+        <location filename="../settings/setting_dialog.cpp" line="227"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="228"/>
+        <location filename="../settings/setting_dialog.cpp" line="230"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="238"/>
+        <location filename="../settings/setting_dialog.cpp" line="240"/>
         <source>%1, „%2“ jím není.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="282"/>
+        <location filename="../settings/setting_dialog.cpp" line="284"/>
         <source>Vyberte kameru ze seznamu.</source>
         <translation type="unfinished"></translation>
     </message>

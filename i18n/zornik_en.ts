@@ -45,19 +45,19 @@
         <translation>The camera has no controls (it is no V4L2 device).</translation>
     </message>
     <message>
-        <location filename="../capture/camera_controls.cpp" line="137"/>
+        <location filename="../capture/camera_controls.cpp" line="112"/>
+        <source>Kamera odmítla hodnotu %1 pro „%2“: %3</source>
+        <translation>The camera refused the value %1 for “%2”: %3</translation>
+    </message>
+    <message>
+        <location filename="../capture/camera_controls.cpp" line="143"/>
         <source>Kamera nemá ovládací prvek %1 uložený v nastavení.</source>
         <translation>The camera has no control %1 stored in the settings.</translation>
     </message>
     <message>
-        <location filename="../capture/camera_controls.cpp" line="146"/>
+        <location filename="../capture/camera_controls.cpp" line="152"/>
         <source>Kamera změnila hodnotu „%1“ z %2 na %3.</source>
         <translation>The camera changed “%1” from %2 to %3.</translation>
-    </message>
-    <message>
-        <location filename="../capture/camera_controls.cpp" line="152"/>
-        <source>Kamera odmítla hodnotu %1 pro „%2“: %3</source>
-        <translation>The camera refused the value %1 for “%2”: %3</translation>
     </message>
     <message>
         <location filename="../capture/v4l2_controls.cpp" line="66"/>
@@ -68,12 +68,12 @@
 <context>
     <name>CameraWatch</name>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="189"/>
+        <location filename="../capture/camera_watch.cpp" line="208"/>
         <source>Kamera „%1“ opět dodává obraz.</source>
         <translation>Camera “%1” delivers a picture again.</translation>
     </message>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="212"/>
+        <location filename="../capture/camera_watch.cpp" line="231"/>
         <source>Kamera „%1“ nedodává obraz: %2</source>
         <translation>Camera “%1” delivers no picture: %2</translation>
     </message>
@@ -109,6 +109,14 @@
         <location filename="../app/controls_command.cpp" line="106"/>
         <source>Kamera z nastavení (č. %1) není připojena.</source>
         <translation>The camera of the settings (no. %1) is not connected.</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReporter</name>
+    <message>
+        <location filename="../app/error_reporter.cpp" line="56"/>
+        <source>Od %1 opět funguje.</source>
+        <translation>Since %1 it works again.</translation>
     </message>
 </context>
 <context>
@@ -164,11 +172,6 @@
         <source>Storno</source>
         <translation>Cancel</translation>
     </message>
-    <message>
-        <location filename="../settings/picture_controls_dialog.cpp" line="111"/>
-        <source>Kamera odmítla hodnotu %1 pro „%2“: %3</source>
-        <translation>The camera refused the value %1 for “%2”: %3</translation>
-    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -201,7 +204,7 @@
 <context>
     <name>Snapshot</name>
     <message>
-        <location filename="../snapshot/snapshot.cpp" line="131"/>
+        <location filename="../snapshot/snapshot.cpp" line="71"/>
         <source>Kamera nedodává obraz</source>
         <translation>The camera delivers no picture</translation>
     </message>
@@ -209,7 +212,7 @@
 <context>
     <name>Station</name>
     <message>
-        <location filename="../station/station.cpp" line="58"/>
+        <location filename="../station/station.cpp" line="61"/>
         <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation>Snapshots go to %1; Ctrl+C (or SIGTERM) ends the program.</translation>
     </message>
@@ -437,32 +440,32 @@
         <translation>Picture…</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="220"/>
+        <location filename="../settings/setting_dialog.cpp" line="222"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation>The interval must be a whole number of seconds from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="223"/>
+        <location filename="../settings/setting_dialog.cpp" line="225"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation>The stamp size must be auto or a whole number of pixels from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="225"/>
+        <location filename="../settings/setting_dialog.cpp" line="227"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation>The number of archive images must be a whole number from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="228"/>
+        <location filename="../settings/setting_dialog.cpp" line="230"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation>The age of archive images must be a whole number of days from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="238"/>
+        <location filename="../settings/setting_dialog.cpp" line="240"/>
         <source>%1, „%2“ jím není.</source>
         <translation>%1; “%2” is not one.</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="282"/>
+        <location filename="../settings/setting_dialog.cpp" line="284"/>
         <source>Vyberte kameru ze seznamu.</source>
         <translation>Choose a camera from the list.</translation>
     </message>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 // The main window's settings in memory, loaded from the settings file by
 // LoadMainSettings (the window's Nacti).
@@ -13,10 +14,16 @@ struct RuntimeSettings {
     QString BaseName;
     bool Archive = false;
     bool SingleImage = false;
-    int SecondsLeft = 0;
+    int SecondsLeft = 0;  // the countdown to the next snapshot
     // Optional, each "off" when missing from the settings file.
     int ArchiveMaxFiles = 0;       // keep at most this many archive images; 0 = no limit
     int ArchiveMaxDays = 0;        // delete archive images older than this; 0 = no limit
     int StampSize = 0;             // 0 = today's stamp, -1 = scaled to the frame, n = n pixels
     QString AfterSnapshotCommand;  // run after each saved image; empty = none
+
+    // This tick is done, with a snapshot or without one: the countdown starts again from the
+    // snapshot interval.
+    void RestartCountdown(std::uint32_t intervalMs) {
+        SecondsLeft = static_cast<int>(intervalMs / 1000);
+    }
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "snapshot/failures.h"
 #include "snapshot/image_names.h"
 #include "snapshot/jpeg_encoder.h"
 #include "common/log_categories.h"
@@ -21,67 +22,6 @@ struct MemoryReturn {
     JpegEncoder& encoder;
     EncoderMemory& spare;
     ~MemoryReturn() { spare = encoder.TakeMemory(); }
-};
-
-// The failures of one snapshot, raised together once it is done.
-class Failures {
-  public:
-    // Runs the step; a failure is kept and the snapshot goes on. False when it failed.
-    template <class Step>
-    bool Run(Step&& step) {
-        try {
-            std::forward<Step>(step)();
-            return true;
-        } catch (const ZornikError&) {
-            failures_.push_back(std::current_exception());
-            return false;
-        }
-    }
-    // The same for an image's save, but a save that fails for the cause an earlier one failed
-    // for (both images in a missing folder, or on one full disk) is not reported again: the
-    // message stays the same from one snapshot to the next, one condition in a log.
-    template <class Step>
-    bool RunSave(Step&& step) {
-        try {
-            std::forward<Step>(step)();
-            return true;
-        } catch (const EFCreateError& e) {
-            keepSaveFailure(QStringLiteral("create %1").arg(e.systemError()));
-        } catch (const EInOutError& e) {
-            keepSaveFailure(QStringLiteral("write %1").arg(e.code()));
-        } catch (const ZornikError& e) {
-            keepSaveFailure(e.message());
-        }
-        return false;
-    }
-    void Add(const QString& message) {
-        failures_.push_back(std::make_exception_ptr(ZornikError(message)));
-    }
-    // The one failure as it was raised; several as one error with a line each.
-    void RaiseAny() const {
-        if (failures_.empty()) return;
-        if (failures_.size() == 1) std::rethrow_exception(failures_.front());
-        QStringList lines;
-        for (const std::exception_ptr& failure : failures_) {
-            try {
-                std::rethrow_exception(failure);
-            } catch (const ZornikError& e) {
-                lines << e.message();
-            }
-        }
-        throw ZornikError(lines.join(u'\n'));
-    }
-
-  private:
-    // Called inside the handler: keeps the failure being handled unless its cause was met.
-    void keepSaveFailure(const QString& cause) {
-        if (saveCauses_.contains(cause)) return;
-        saveCauses_ << cause;
-        failures_.push_back(std::current_exception());
-    }
-
-    std::vector<std::exception_ptr> failures_;
-    QStringList saveCauses_;
 };
 
 // Saves the encoded picture under the names that the modes ask for, the single image first,
@@ -139,7 +79,7 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
     if (!host.GrabFrame(picture.spare.copy, frame) ||
         !IsNewFrame(frame, picture.saved, FrameStamp::Clock::now())) {
         host.SetInfoLabel(NoPictureText());
-        rs.SecondsLeft = static_cast<int>(host.SnapshotInterval() / 1000);
+        rs.RestartCountdown(host.SnapshotInterval());
         host.SetPathLabel(rs.Folder);
         return;
     }
@@ -167,7 +107,7 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         }
         const MemoryReturn giveBack{encoder, picture.spare};
         host.PictureChanged();
-        rs.SecondsLeft = static_cast<int>(host.SnapshotInterval() / 1000);
+        rs.RestartCountdown(host.SnapshotInterval());
 
         if (!encoder.Picture().empty()) {
             // Encoded once, before any file is touched: both images hold the same bytes, and

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -42,15 +43,16 @@ class FailureReport {
     }
 
     // For the handler that runs again and again (the snapshot timer's tick): a condition it
-    // reported ends at its first successful run that does not report it again; without a
-    // display that end is written as a line of its own.
+    // reported ends at its first successful run that does not report it again; that end is
+    // written as a line of its own, and what shows the condition says since when it works.
     template <class Handler>
     bool RunRepeated(Handler&& handler) noexcept {
         failures_.BeginRun();
         const bool succeeded = Run(std::forward<Handler>(handler));
-        const QStringList ended = failures_.EndRun(succeeded);
-        if (headless_)
-            for (const QString& line : ended) Note(line);
+        for (const RepeatedFailures::Ended& ended : failures_.EndRun(succeeded)) {
+            Note(ended.Line());
+            Ended(ended.message);
+        }
         return succeeded;
     }
 
@@ -64,6 +66,9 @@ class FailureReport {
     void Note(const QString& message);
     // Standard error only, as Note writes it: news that is no failure (a camera back).
     void Log(const QString& message);
+    // The condition that message reported has ended now (its end is written by whoever tells
+    // of it): what shows it says since when it works again. Nothing is written.
+    void Ended(const QString& message) { Recovered(message, QTime::currentTime()); }
 
     // No display: nothing is shown, and every message is one line with its time.
     void SetHeadless();
@@ -85,6 +90,11 @@ class FailureReport {
     virtual void Show(const QString& message) { (void)message; }
     // Nobody will answer any more: what is shown is taken away.
     virtual void Dismiss() {}
+    // The condition message reported works again since then: what shows it says so.
+    virtual void Recovered(const QString& message, const QTime& since) {
+        (void)message;
+        (void)since;
+    }
 
   private:
     Sink sink_;

@@ -18,23 +18,29 @@ void RepeatedFailures::BeginRun() {
     for (Condition& c : on_) c.seen = false;
 }
 
-QStringList RepeatedFailures::EndRun(bool succeeded) {
+QString RepeatedFailures::Ended::Line() const {
+    QString line =
+        QStringLiteral("Ended after %1 %2: %3")
+            .arg(count)
+            .arg(count == 1 ? QStringLiteral("failure") : QStringLiteral("failures"), message);
+    line.replace(u'\n', u' ');
+    return line;
+}
+
+QList<RepeatedFailures::Ended> RepeatedFailures::EndRun(bool succeeded) {
     inRun_ = false;
     if (!succeeded) return {};
-    QStringList lines;
+    QList<Ended> ended;
     QList<Condition> still;
     for (const Condition& c : on_) {
         if (c.seen) {
             still.append(c);
         } else if (c.repeated) {
-            lines << QStringLiteral("Ended after %1 %2: %3")
-                         .arg(c.count)
-                         .arg(c.count == 1 ? QStringLiteral("failure") : QStringLiteral("failures"),
-                              c.message);
+            ended.append({c.message, c.count});
         }
     }
     on_ = still;
-    return lines;
+    return ended;
 }
 
 QStringList RepeatedFailures::Messages() const {

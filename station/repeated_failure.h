@@ -12,14 +12,22 @@
 // it happens again. (A lost camera bypasses this: FailureReport::ReportEvent writes each loss.)
 class RepeatedFailures {
   public:
+    // A condition that ended: its message and how often it failed.
+    struct Ended {
+        QString message;
+        int count = 0;
+        // The log's line for it: "Ended after <count> failures: <message>", on one line.
+        QString Line() const;
+    };
+
     // True when the message is to be written: it is not on already.
     bool Failed(const QString& message);
 
     // A run of the repeated action begins.
     void BeginRun();
-    // The run ended: after a success, the lines that end the conditions it did not report, in
+    // The run ended: after a success, the conditions it reported before and not this time, in
     // the order they started.
-    QStringList EndRun(bool succeeded);
+    QList<Ended> EndRun(bool succeeded);
 
     bool Failing() const { return !on_.isEmpty(); }
     // The conditions on now, in the order they started.

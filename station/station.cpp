@@ -5,11 +5,13 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <exception>
+#include <utility>
 
 #include "common/errors.h"
 #include "common/leftovers.h"
 #include "settings/ini_file.h"
 #include "settings/setting_keys.h"
+#include "snapshot/failures.h"
 #include "snapshot/image_names.h"
 #include "station/outputs.h"
 #include "station/stored_controls_apply.h"
@@ -28,6 +30,7 @@ Station::Station(FailureReport& reports, QString iniFile, StationView& view, QOb
     // A camera that was unplugged or lost power forgot its controls: they are set again.
     connect(camera_.get(), &Camera::back, this, [this](const QString& message) {
         reports_.Note(message);
+        CameraWorks();
         reports_.Run([this] { ApplyControls(); });
     });
     connect(camera_.get(), &Camera::started, this, [this](const QString& message) {
@@ -67,15 +70,34 @@ void Station::StartConfiguredCamera() {
         const auto awaitFailed = qScopeGuard([this] {
             if (!camera_->Running()) AwaitCamera();
         });
-        StartCamera();
+        try {
+            StartCamera();
+        } catch (...) {
+            // Reported by the caller; the awaited camera's start ends it.
+            if (!camera_->Running())
+                cameraFailures_ << FailureReport::MessageOf(std::current_exception());
+            throw;
+        }
     } else {
         AwaitCamera();
+        cameraFailures_ << NoPictureText();
         reports_.Report(NoPictureText());
     }
 }
 
 void Station::LoadSettings() {
     for (const QString& problem : LoadMainSettings(iniFile_, rs_, *this)) reports_.Report(problem);
+}
+
+void Station::ReloadSettings() {
+    const int camera = rs_.CameraIndex;
+    const int format = rs_.FormatIndex;
+    LoadSettings();
+    if (rs_.CameraIndex == camera && rs_.FormatIndex == format) return;
+    if (camera_->state() == Camera::State::Off || !devices_) return;
+    // The dialog numbered the cameras as they are listed now.
+    devices_->RefreshDevices();
+    camera_->Switch(devices_.get(), rs_.CameraIndex, rs_.FormatIndex);
 }
 
 void Station::StartCamera() {
@@ -96,6 +118,7 @@ void Station::AwaitCamera() {
 // (the first frame is there already).
 void Station::CameraStarted(const QString& message) {
     reports_.Note(message);
+    CameraWorks();
     ApplyControls();
     // The list of the start lacks the camera that came since; the info file names it from here.
     if (devices_) devices_->RefreshDevices();
@@ -118,6 +141,11 @@ void Station::CameraLost(const QString& message) {
     view_.ShowCameraLost();
     // Each loss is news, however soon it follows the last one; its return is told as well.
     reports_.ReportEvent(message);
+    if (!cameraFailures_.contains(message)) cameraFailures_ << message;
+}
+
+void Station::CameraWorks() {
+    for (const QString& failure : std::exchange(cameraFailures_, {})) reports_.Ended(failure);
 }
 
 void Station::TurnOn() {
@@ -140,10 +168,10 @@ void Station::Snapshot() {
         case FolderLock::Claim::Ours:
             break;
         case FolderLock::Claim::InUse:
-            rs_.SecondsLeft = static_cast<int>(timer1_->interval() / 1000);
+            rs_.RestartCountdown(SnapshotInterval());
             throw ZornikError(FolderLock::InUseMessage(rs_.Folder));
         case FolderLock::Claim::StillInUse:
-            rs_.SecondsLeft = static_cast<int>(timer1_->interval() / 1000);
+            rs_.RestartCountdown(SnapshotInterval());
             throw ReportedAlready();
     }
     TakeSnapshot(picture_, rs_, *this, locale_);
@@ -191,19 +219,11 @@ void Station::SnapshotSaved(const SavedSnapshot& snapshot) {
     }
     announced->cameraState = CameraStateName(camera_->state());
     last_ = announced;
-    QStringList failures;
-    std::exception_ptr only;
-    for (const std::unique_ptr<SnapshotOutput>& output : outputs_) {
-        try {
-            output->SnapshotSaved(*announced);
-        } catch (const ZornikError& e) {
-            failures << e.message();
-            only = std::current_exception();
-        }
-    }
+    Failures failures;
+    for (const std::unique_ptr<SnapshotOutput>& output : outputs_)
+        failures.Run([&] { output->SnapshotSaved(*announced); });
     emit snapshotSaved(last_);
-    if (failures.size() == 1) std::rethrow_exception(only);
-    if (!failures.isEmpty()) throw ZornikError(failures.join(u'\n'));
+    failures.RaiseAny();
 }
 
 QString Station::CameraName(int index) {

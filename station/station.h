@@ -43,6 +43,10 @@ class Station : public QObject, public MainLoadTarget, public SnapshotHost, publ
     void TurnOn();        // StartCamera, then the timed snapshots (also when that snapshot fails)
     void StopCamera() { camera_->Stop(); }
     void Snapshot();  // a snapshot now, unless another copy holds the folder
+    // The settings file changed (the dialog's OK): the main load again, and a camera or format
+    // line other than the one the camera runs takes effect at once, without waiting for the
+    // camera (as after a loss); a camera switched off starts with it when switched on.
+    void ReloadSettings();
     // The end: no snapshot from here on, the camera stopped, the device list gone.
     void Close();
     // One more output, after those MakeOutputs made (an output that needs more than the
@@ -98,6 +102,8 @@ class Station : public QObject, public MainLoadTarget, public SnapshotHost, publ
     void AwaitCamera();
     void CameraStarted(const QString& message);  // the awaited camera runs
     void CameraLost(const QString& message);
+    // The camera delivers (again): the failures its absence caused have ended.
+    void CameraWorks();
     // The camera's stored controls set again; a problem is reported the first time only.
     void ApplyControls();
 
@@ -115,8 +121,9 @@ class Station : public QObject, public MainLoadTarget, public SnapshotHost, publ
     std::vector<std::unique_ptr<SnapshotOutput>> outputs_;
     std::shared_ptr<const SavedSnapshot> last_;
     Camera::State shownState_ = Camera::State::Off;
-    QStringList controlProblems_;      // reported already
-    SnapshotTimer* timer1_ = nullptr;  // Timer1: the snapshot timer, every interval
+    QStringList cameraFailures_;   // reported failures that end when the camera delivers
+    QStringList controlProblems_;  // reported already    SnapshotTimer* timer1_ = nullptr;  //
+                                   // Timer1: the snapshot timer, every interval
 };
 
 // The camera state as a word for logs and outputs: "running", "lost", "off", "absent".

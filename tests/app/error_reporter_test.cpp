@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "common/errors.h"
@@ -81,4 +82,44 @@ TEST(ErrorReporter, TheBoxOpensLaterOneAtATimeAndNoneOnceUnattended) {
     Settle();
     EXPECT_FALSE(reporter.BoxOpen());
     EXPECT_TRUE(VisibleBoxes().isEmpty());
+}
+
+// A box stays open once the condition it reports has ended, and says since when it works;
+// another condition's end leaves it as it is, and the same failure again takes the line back.
+TEST(ErrorReporter, TheBoxSaysSinceWhenItsConditionWorksAgain) {
+    ErrorReporter reporter;
+    bool fail = true;
+    auto tick = [&] {
+        if (fail) throw std::runtime_error("Cannot create file /x/obrazek.jpg");
+    };
+    const QString message = QStringLiteral("Cannot create file /x/obrazek.jpg");
+    EXPECT_FALSE(reporter.RunRepeated(tick));
+    EXPECT_FALSE(reporter.RunRepeated(tick));
+    Settle();
+    ASSERT_EQ(VisibleBoxes().size(), 1);
+    QMessageBox* box = VisibleBoxes().first();
+    EXPECT_EQ(box->text(), message);
+
+    reporter.Ended(QStringLiteral("Kamera nedodává obraz"));
+    EXPECT_EQ(box->text(), message);
+
+    fail = false;
+    const QTime before = QTime::currentTime();
+    EXPECT_TRUE(reporter.RunRepeated(tick));
+    const QStringList lines = box->text().split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << box->text().toStdString();
+    EXPECT_EQ(lines[0], message);
+    EXPECT_TRUE(lines[1].isEmpty());
+    const QTime since = QTime::fromString(lines[2].mid(3, 8), QStringLiteral("HH:mm:ss"));
+    EXPECT_EQ(lines[2], QStringLiteral("Od %1 opět funguje.").arg(since.toString("HH:mm:ss")));
+    EXPECT_LE(std::abs(since.secsTo(before)), 1);
+    EXPECT_TRUE(reporter.RunRepeated(tick));
+    EXPECT_EQ(box->text().count(QStringLiteral("opět funguje")), 1);
+    EXPECT_EQ(VisibleBoxes(), QList<QMessageBox*>{box});
+
+    fail = true;
+    EXPECT_FALSE(reporter.RunRepeated(tick));
+    EXPECT_EQ(box->text(), message);
+    box->accept();
+    Settle();
 }

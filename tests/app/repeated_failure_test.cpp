@@ -27,7 +27,9 @@ TEST(RepeatedFailures, StartAndEndOnly) {
         f.BeginRun();
         QList<bool> written;
         for (const QString& m : messages) written << f.Failed(m);
-        return std::make_pair(written, f.EndRun(succeeded));
+        QStringList lines;
+        for (const RepeatedFailures::Ended& ended : f.EndRun(succeeded)) lines << ended.Line();
+        return std::make_pair(written, lines);
     };
     using R = std::pair<QList<bool>, QStringList>;
     EXPECT_EQ(run({}, true), R({}, {}));
@@ -52,8 +54,8 @@ TEST(RepeatedFailures, StartAndEndOnly) {
 }
 
 // Headless, the reporter writes a repeated failure of the timer's handler once, also when the
-// first snapshot at the start failed the same way, and the end at the handler's next success;
-// with a window every failure is reported.
+// first snapshot at the start failed the same way; with a window every failure is reported.
+// Either way its end is written once, at the handler's next success.
 TEST(RepeatedFailures, TheReporterWithAndWithoutADisplay) {
     for (const bool headless : {true, false}) {
         SCOPED_TRACE(headless ? "headless" : "with a window");
@@ -73,6 +75,6 @@ TEST(RepeatedFailures, TheReporterWithAndWithoutADisplay) {
         if (headless)
             EXPECT_EQ(seen, (QStringList{A, EndedAfter(4, A)}));
         else
-            EXPECT_EQ(seen, QStringList(4, A));
+            EXPECT_EQ(seen, QStringList(4, A) << EndedAfter(4, A));
     }
 }

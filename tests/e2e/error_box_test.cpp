@@ -2,6 +2,9 @@
 // box does to the snapshots, and a window that a bad settings file cannot lock.
 #include <QDir>
 #include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "tests/e2e/x_display.h"
@@ -35,6 +38,62 @@ TEST_P(ErrorBox, TimedSnapshotsGoOnWhileTheBoxIsOpen) {
 
     EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
 }
+
+namespace {
+// The box's height on the screen, from xdotool; 0 when unknown.
+int WindowHeight(const XDisplay& x, const QString& window) {
+    QString out;
+    x.Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window}, &out);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Geometry: \\d+x(\\d+)")).match(out);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+class WorksAgain : public OnDisplay {};
+}  // namespace
+
+// The folder goes and comes back: the box stays open for the person to read, and gains a line
+// saying since when it works again (its window grows to hold it), while standard error gets
+// one line for the end. Czech without a window manager, English with one: the screenshots
+// show that either text fits the box.
+TEST_P(WorksAgain, TheBoxSaysSinceWhenTheFolderWorksAgain) {
+    const bool english = GetParam();
+    QProcessEnvironment language;
+    language.insert(QStringLiteral("LANG"),
+                    english ? QStringLiteral("en_US.UTF-8") : QStringLiteral("cs_CZ.UTF-8"));
+    Start({"Interval=1", "JedenSnimek=1"}, language);
+    const QString main = MainWindow();
+    ASSERT_FALSE(main.isEmpty()) << run.Errors().toStdString();
+    ASSERT_TRUE(run.WaitFor([&] { return QFileInfo::exists(folder + "/obrazek.jpg"); }))
+        << run.Errors().toStdString();
+
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QString box;
+    ASSERT_TRUE(XDisplay::WaitFor([&] {
+        box = x.Transient(QStringLiteral("Zornik"));
+        return !box.isEmpty();
+    })) << run.Errors().toStdString();
+    // Qt sizes the box once it is shown; its height settles with its first frame.
+    XDisplay::WaitFor([&] { return WindowHeight(x, box) > 0; });
+    QThread::msleep(500);
+    const int failingHeight = WindowHeight(x, box);
+    EXPECT_EQ(run.Errors().count(QStringLiteral("Ended after")), 0);
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(run.WaitFor([&] { return run.Errors().contains(QStringLiteral("Ended after")); }))
+        << run.Errors().toStdString();
+    EXPECT_TRUE(XDisplay::WaitFor([&] { return WindowHeight(x, box) > failingHeight; }))
+        << "the box grew from " << failingHeight << " to " << WindowHeight(x, box);
+    x.Shot(english ? QStringLiteral("works-again-en") : QStringLiteral("works-again-cs"));
+    // Still one end line a few ticks later, and the box still open.
+    QThread::msleep(2500);
+    EXPECT_EQ(run.Errors().count(QStringLiteral("Ended after")), 1) << run.Errors().toStdString();
+    EXPECT_EQ(x.Transient(QStringLiteral("Zornik")), box);
+    EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, WorksAgain, ::testing::Values(false, true),
+                         WindowManagerNamed);
 
 // A settings file whose interval is no number, with a stored camera that is not listed: the
 // error is shown, and the window's menu still opens the settings dialog. OK refuses the bad

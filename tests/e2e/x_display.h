@@ -198,7 +198,8 @@ class XDisplay {
         return window;
     }
 
-    void Screenshot(const QString& file) const { Tool("import", {"-window", "root", file}); }
+    // The whole screen as PNG, by the tree's own screen_grab: no image tools needed.
+    void Screenshot(const QString& file) const { Tool(QStringLiteral(ZORNIK_SCREEN_GRAB), {file}); }
     // A screenshot for a person to look at, named for the moment and the window manager, in
     // the folder ZORNIK_SHOT_DIR names (none when it is not set).
     void Shot(const QString& name) const {

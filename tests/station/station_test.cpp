@@ -7,6 +7,7 @@
 
 #include "capture/capture_system.h"
 #include "common/errors.h"
+#include "settings/ini_file.h"
 #include "station/station.h"
 #include "tests/common/event_wait.h"
 
@@ -126,4 +127,54 @@ TEST_F(StationTest, AFailingOutputIsReportedOnceUntilItRecoversAndCostsTheOthers
     EXPECT_TRUE(station_->ActiveFailures().isEmpty());
     EXPECT_TRUE(messages_.last().startsWith(QStringLiteral("Ended after 3 failures")))
         << messages_.join(u'\n').toStdString();
+}
+
+// A camera or format line chosen in the settings takes over at once without stopping the
+// station: the next snapshot comes from it, never a frame the old one left. A reload that
+// changes neither leaves the camera alone, and a camera switched off stays off.
+TEST_F(StationTest, ACameraOrFormatChangedInTheSettingsTakesOverAtTheNextSnapshot) {
+    station_->Prepare();
+    station_->StartConfiguredCamera();
+    if (seen_.empty()) TimedSnapshot();
+    ASSERT_EQ(seen_.size(), 1u) << messages_.join(u'\n').toStdString();
+    ASSERT_EQ(seen_.back().width, 640);
+    IniFile ini(station_->IniPath());
+    auto choose = [&](int camera, int format) {
+        ini.WriteInteger(QStringLiteral("KAMERA"), QStringLiteral("Index"), camera);
+        ini.WriteInteger(QStringLiteral("KAMERA"), QStringLiteral("Filter"), format);
+        station_->ReloadSettings();
+    };
+
+    struct Case {
+        int camera, format, width, height;
+        const char* name;
+    };
+    for (const Case& c : {Case{0, 1, 320, 240, "Zornik testovací kamera 1"},
+                          Case{1, 1, 1280, 720, "Zornik testovací kamera 2"},
+                          Case{0, 0, 640, 480, "Zornik testovací kamera 1"}}) {
+        SCOPED_TRACE(c.width);
+        const std::size_t before = seen_.size();
+        choose(c.camera, c.format);
+        TimedSnapshot();
+        ASSERT_EQ(seen_.size(), before + 1) << messages_.join(u'\n').toStdString();
+        EXPECT_EQ(seen_.back().width, c.width);
+        EXPECT_EQ(seen_.back().height, c.height);
+        EXPECT_EQ(seen_.back().camera, QString::fromUtf8(c.name));
+        EXPECT_TRUE(WaitFor([&] {
+            return messages_.filter(QStringLiteral("opět dodává obraz")).size() ==
+                   static_cast<int>(before);
+        })) << messages_.join(u'\n').toStdString();
+        EXPECT_EQ(station_->CameraState(), Camera::State::Running);
+    }
+
+    GstElement* const pipeline = station_->TheCamera().Graph().Pipeline();
+    station_->ReloadSettings();
+    EXPECT_EQ(station_->TheCamera().Graph().Pipeline(), pipeline);
+    EXPECT_NE(station_->TheCamera().Graph().LatestStamp().sequence, 0u);
+
+    station_->StopCamera();
+    choose(1, 0);
+    EXPECT_EQ(station_->CameraState(), Camera::State::Off);
+    EXPECT_FALSE(station_->TheCamera().Running());
+    EXPECT_TRUE(station_->ActiveFailures().isEmpty()) << messages_.join(u'\n').toStdString();
 }
