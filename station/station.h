@@ -121,9 +121,9 @@ class Station : public QObject, public MainLoadTarget, public SnapshotHost, publ
     std::vector<std::unique_ptr<SnapshotOutput>> outputs_;
     std::shared_ptr<const SavedSnapshot> last_;
     Camera::State shownState_ = Camera::State::Off;
-    QStringList cameraFailures_;   // reported failures that end when the camera delivers
-    QStringList controlProblems_;  // reported already    SnapshotTimer* timer1_ = nullptr;  //
-                                   // Timer1: the snapshot timer, every interval
+    QStringList cameraFailures_;       // reported failures that end when the camera delivers
+    QStringList controlProblems_;      // reported already
+    SnapshotTimer* timer1_ = nullptr;  // Timer1: the snapshot timer, every interval
 };
 
 // The camera state as a word for logs and outputs: "running", "lost", "off", "absent".
