@@ -40,12 +40,12 @@
 <context>
     <name>CameraWatch</name>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="207"/>
+        <location filename="../capture/camera_watch.cpp" line="208"/>
         <source>Kamera „%1“ opět dodává obraz.</source>
         <translation>Camera “%1” delivers a picture again.</translation>
     </message>
     <message>
-        <location filename="../capture/camera_watch.cpp" line="230"/>
+        <location filename="../capture/camera_watch.cpp" line="231"/>
         <source>Kamera „%1“ nedodává obraz: %2</source>
         <translation>Camera “%1” delivers no picture: %2</translation>
     </message>
@@ -53,7 +53,7 @@
 <context>
     <name>ErrorReporter</name>
     <message>
-        <location filename="../app/error_reporter.cpp" line="57"/>
+        <location filename="../app/error_reporter.cpp" line="56"/>
         <source>Od %1 opět funguje.</source>
         <translation>Since %1 it works again.</translation>
     </message>
@@ -87,12 +87,17 @@
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../settings/main_load.cpp" line="48"/>
+        <location filename="../settings/main_load.cpp" line="65"/>
         <source>V souboru nastavení %1 není hodnota klíče %2 celé číslo (&apos;%3&apos;); platí výchozí hodnota %4.</source>
         <translation>In the settings file %1 the value of the key %2 is not a whole number (&apos;%3&apos;); the default %4 applies.</translation>
     </message>
     <message>
-        <location filename="../settings/main_load.cpp" line="56"/>
+        <location filename="../settings/main_load.cpp" line="73"/>
+        <source>V souboru nastavení %1 není hodnota klíče %2 známé místo (&apos;%3&apos;); platí výchozí hodnota %4.</source>
+        <translation>In the settings file %1 the value of the key %2 is not a known place (&apos;%3&apos;); the default %4 applies.</translation>
+    </message>
+    <message>
+        <location filename="../settings/main_load.cpp" line="81"/>
         <source>V souboru nastavení %1 obsahuje hodnota klíče %2 nulový znak, který název souboru mít nemůže; platí výchozí hodnota %3.</source>
         <translation>In the settings file %1 the value of the key %2 holds a NUL character, which no file name can hold; the default %3 applies.</translation>
     </message>
@@ -115,7 +120,7 @@
 <context>
     <name>Snapshot</name>
     <message>
-        <location filename="../snapshot/snapshot.cpp" line="131"/>
+        <location filename="../snapshot/snapshot.cpp" line="72"/>
         <source>Kamera nedodává obraz</source>
         <translation>The camera delivers no picture</translation>
     </message>
@@ -123,7 +128,7 @@
 <context>
     <name>Station</name>
     <message>
-        <location filename="../station/station.cpp" line="57"/>
+        <location filename="../station/station.cpp" line="58"/>
         <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation>Snapshots go to %1; Ctrl+C (or SIGTERM) ends the program.</translation>
     </message>

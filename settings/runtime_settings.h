@@ -3,6 +3,9 @@
 #include <QString>
 #include <cstdint>
 
+// Where the stamp sits on the frame; Top and Bottom are bands across the whole width.
+enum class StampPlace { TopLeft, TopRight, BottomLeft, BottomRight, Top, Bottom };
+
 // The main window's settings in memory, loaded from the settings file by
 // LoadMainSettings (the window's Nacti).
 struct RuntimeSettings {
@@ -20,6 +23,9 @@ struct RuntimeSettings {
     int ArchiveMaxDays = 0;        // delete archive images older than this; 0 = no limit
     int StampSize = 0;             // 0 = today's stamp, -1 = scaled to the frame, n = n pixels
     QString AfterSnapshotCommand;  // run after each saved image; empty = none
+    QString StampTemplate;         // the stamp's text template; empty = the date and time
+    StampPlace StampPosition = StampPlace::TopLeft;
+    bool StampOutline = false;  // outlined text on the picture instead of the black box
 
     // This tick is done, with a snapshot or without one: the countdown starts again from the
     // snapshot interval.

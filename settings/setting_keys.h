@@ -38,6 +38,10 @@ inline constexpr IntKey ArchivMaxSouboru{"SNIMKY", "ArchivMaxSouboru", 0};  // 0
 inline constexpr IntKey ArchivMaxDni{"SNIMKY", "ArchivMaxDni", 0};          // 0: no limit
 inline constexpr TextKey VelikostRazitka{"SNIMKY", "VelikostRazitka", ""};  // "", "auto", px
 inline constexpr TextKey PrikazPoSnimku{"SNIMKY", "PrikazPoSnimku", "", true};
+// [RAZITKO]: the stamp on every snapshot.
+inline constexpr TextKey RazitkoText{"RAZITKO", "Text", ""};  // template; "" = the date and time
+inline constexpr TextKey Poloha{"RAZITKO", "Poloha", "vlevo-nahore"};  // where the stamp sits
+inline constexpr FlagKey Obrys{"RAZITKO", "Obrys", false};  // outlined text instead of a box
 // [APP]: the program and its window.
 inline constexpr FlagKey SpoutetPriStartu{"APP", "SpoutetPriStartu", false};
 inline constexpr FlagKey VzdyNaVrchu{"APP", "VzdyNaVrchu", false};
