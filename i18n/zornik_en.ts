@@ -32,7 +32,7 @@
         <translation>The archive cannot be listed: %1: %2</translation>
     </message>
     <message>
-        <location filename="../snapshot/archive_retention.cpp" line="175"/>
+        <location filename="../snapshot/archive_retention.cpp" line="184"/>
         <source>Starý snímek archivu nelze smazat: %1: %2</source>
         <translation>An old archive image cannot be deleted: %1: %2</translation>
     </message>
@@ -342,38 +342,137 @@
     </message>
     <message>
         <location filename="../settings/setting_dialog.ui" line="531"/>
+        <source> Odesílání </source>
+        <translation> Uploads </translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="543"/>
+        <source>Cíl (složka):</source>
+        <translation>Target (folder):</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="572"/>
+        <source>Uživatel:</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="601"/>
+        <source>Soubor s heslem:</source>
+        <translation>Password file:</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="630"/>
+        <source>Adresa S3:</source>
+        <translation>S3 endpoint:</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="659"/>
+        <source>Oblast S3:</source>
+        <translation>S3 region:</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="689"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="550"/>
+        <location filename="../settings/setting_dialog.ui" line="708"/>
         <source>Storno</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="214"/>
+        <location filename="../settings/setting_dialog.cpp" line="219"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation>The interval must be a whole number of seconds from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="217"/>
+        <location filename="../settings/setting_dialog.cpp" line="222"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation>The stamp size must be auto or a whole number of pixels from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="219"/>
+        <location filename="../settings/setting_dialog.cpp" line="224"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation>The number of archive images must be a whole number from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="222"/>
+        <location filename="../settings/setting_dialog.cpp" line="227"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation>The age of archive images must be a whole number of days from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="232"/>
+        <location filename="../settings/setting_dialog.cpp" line="237"/>
         <source>%1, „%2“ jím není.</source>
         <translation>%1; “%2” is not one.</translation>
+    </message>
+</context>
+<context>
+    <name>Upload</name>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="25"/>
+        <location filename="../upload/secret_file.cpp" line="46"/>
+        <source>Soubor s heslem %1 nelze číst: %2</source>
+        <translation>Cannot read the password file %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="31"/>
+        <source>Soubor s heslem %1 není obyčejný soubor</source>
+        <translation>The password file %1 is not a regular file</translation>
+    </message>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="35"/>
+        <source>Soubor s heslem %1 mohou číst i jiní uživatelé; nastavte mu práva 600</source>
+        <translation>Other users may read the password file %1; set its permissions to 600</translation>
+    </message>
+    <message>
+        <location filename="../upload/secret_file.cpp" line="58"/>
+        <source>Soubor s heslem %1 je prázdný</source>
+        <translation>The password file %1 is empty</translation>
+    </message>
+    <message>
+        <location filename="../upload/transfer.cpp" line="113"/>
+        <source>server odpověděl %1</source>
+        <translation>the server answered %1</translation>
+    </message>
+    <message>
+        <location filename="../upload/transfer.cpp" line="114"/>
+        <source>Soubor %1 nelze odeslat na %2: %3</source>
+        <translation>Cannot send %1 to %2: %3</translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_queue.cpp" line="24"/>
+        <source>Frontu odesílání %1 nelze vytvořit: %2</source>
+        <translation>Cannot create the upload queue %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_queue.cpp" line="56"/>
+        <source>Snímek %1 nelze zařadit do fronty odesílání: %2</source>
+        <translation>Cannot add %1 to the upload queue: %2</translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_target.cpp" line="22"/>
+        <source>Cíl odesílání %1 není platná adresa (ftp://, ftps://, sftp://, http://, https:// nebo s3://)</source>
+        <translation>The upload target %1 is not a valid address (ftp://, ftps://, sftp://, http://, https:// or s3://)</translation>
+    </message>
+    <message>
+        <location filename="../upload/upload_target.cpp" line="63"/>
+        <source>Adresa S3 %1 není platná adresa http:// nebo https://</source>
+        <translation>The S3 address %1 is not a valid http:// or https:// address</translation>
+    </message>
+    <message>
+        <location filename="../station/upload_output.cpp" line="13"/>
+        <source>%1 (k odeslání: %2; %3)</source>
+        <translation>%1 (to send: %2; %3)</translation>
+    </message>
+    <message>
+        <location filename="../station/upload_output.cpp" line="18"/>
+        <source>%1 (k odeslání: %2)</source>
+        <translation>%1 (to send: %2)</translation>
+    </message>
+    <message>
+        <location filename="../station/upload_output.cpp" line="87"/>
+        <source>Odesílání na %1 opět funguje</source>
+        <translation>Sending to %1 works again</translation>
     </message>
 </context>
 </TS>

@@ -130,5 +130,10 @@ QStringList LoadMainSettings(const QString& iniPath, RuntimeSettings& rs, MainLo
         rs.StampPosition = StampPlace::TopLeft;
     }
     rs.StampOutline = Read(ini, keys::Obrys);
+    rs.UploadTarget = Read(ini, keys::Cil).trimmed();
+    rs.UploadS3Endpoint = Read(ini, keys::S3Adresa).trimmed();
+    rs.UploadS3Region = Read(ini, keys::S3Oblast).trimmed();
+    rs.UploadUser = Read(ini, keys::Uzivatel);
+    rs.UploadSecretFile = Read(ini, keys::HesloSoubor);
     return problems;
 }

@@ -26,6 +26,13 @@ struct RuntimeSettings {
     QString StampTemplate;         // the stamp's text template; empty = the date and time
     StampPlace StampPosition = StampPlace::TopLeft;
     bool StampOutline = false;  // outlined text on the picture instead of the black box
+    // [ODESILANI]: where the images are sent; no uploads while UploadTarget is empty. The
+    // secret itself is read from UploadSecretFile only by the uploader, never kept here.
+    QString UploadTarget;
+    QString UploadS3Endpoint;
+    QString UploadS3Region;
+    QString UploadUser;
+    QString UploadSecretFile;
 
     // This tick is done, with a snapshot or without one: the countdown starts again from the
     // snapshot interval.

@@ -167,6 +167,11 @@ void TfrmSet::Nacti() {
     ePrikaz->setText(Read(ini, keys::PrikazPoSnimku));
     eMaxFiles->setText(QString::number(std::max(0, Read(ini, keys::ArchivMaxSouboru))));
     eMaxDays->setText(QString::number(std::max(0, Read(ini, keys::ArchivMaxDni))));
+    eCil->setText(Read(ini, keys::Cil));
+    eUzivatel->setText(Read(ini, keys::Uzivatel));
+    eHesloSoubor->setText(Read(ini, keys::HesloSoubor));
+    eS3Adresa->setText(Read(ini, keys::S3Adresa));
+    eS3Oblast->setText(Read(ini, keys::S3Oblast));
 }
 
 void TfrmSet::ListStoredCameraFormats() {
@@ -262,6 +267,11 @@ void TfrmSet::Uloz() {
     ini.SetOptional(keys::ArchivMaxDni, NumberOrZero(eMaxDays->text()));
     ini.SetOptional(keys::VelikostRazitka, eStamp->text().trimmed());
     ini.SetOptional(keys::PrikazPoSnimku, ePrikaz->text().trimmed());
+    ini.SetOptional(keys::Cil, eCil->text().trimmed());
+    ini.SetOptional(keys::Uzivatel, eUzivatel->text());
+    ini.SetOptional(keys::HesloSoubor, eHesloSoubor->text().trimmed());
+    ini.SetOptional(keys::S3Adresa, eS3Adresa->text().trimmed());
+    ini.SetOptional(keys::S3Oblast, eS3Oblast->text().trimmed());
     ini.Commit();
 }
 

@@ -11,12 +11,14 @@ ini::KeyName nameOf(const Key& key) {
 
 IniValues ReadSettings(const IniFile& ini) {
     using namespace keys;
-    return IniValues(
-        ini, {nameOf(Cesta), nameOf(Jmeno), nameOf(Interval), nameOf(JedenSnimek),
-              nameOf(SerieSnimku), nameOf(ArchivMaxSouboru), nameOf(ArchivMaxDni),
-              nameOf(VelikostRazitka), nameOf(PrikazPoSnimku), nameOf(RazitkoText), nameOf(Poloha),
-              nameOf(Obrys), nameOf(SpoutetPriStartu), nameOf(VzdyNaVrchu), nameOf(WindowsTop),
-              nameOf(WindowsLeft), nameOf(Index), nameOf(Filter)});
+    return IniValues(ini, {nameOf(Cesta),        nameOf(Jmeno),           nameOf(Interval),
+                           nameOf(JedenSnimek),  nameOf(SerieSnimku),     nameOf(ArchivMaxSouboru),
+                           nameOf(ArchivMaxDni), nameOf(VelikostRazitka), nameOf(PrikazPoSnimku),
+                           nameOf(RazitkoText),  nameOf(Poloha),          nameOf(Obrys),
+                           nameOf(Cil),          nameOf(S3Adresa),        nameOf(S3Oblast),
+                           nameOf(Uzivatel),     nameOf(HesloSoubor),     nameOf(SpoutetPriStartu),
+                           nameOf(VzdyNaVrchu),  nameOf(WindowsTop),      nameOf(WindowsLeft),
+                           nameOf(Index),        nameOf(Filter)});
 }
 
 QString Read(const IniReader& ini, const TextKey& key) {

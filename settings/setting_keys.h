@@ -42,6 +42,12 @@ inline constexpr TextKey PrikazPoSnimku{"SNIMKY", "PrikazPoSnimku", "", true};
 inline constexpr TextKey RazitkoText{"RAZITKO", "Text", ""};  // template; "" = the date and time
 inline constexpr TextKey Poloha{"RAZITKO", "Poloha", "vlevo-nahore"};  // where the stamp sits
 inline constexpr FlagKey Obrys{"RAZITKO", "Obrys", false};  // outlined text instead of a box
+// [ODESILANI]: sending the images to a server or bucket; off while Cil is empty.
+inline constexpr TextKey Cil{"ODESILANI", "Cil", ""};                     // target folder URL
+inline constexpr TextKey S3Adresa{"ODESILANI", "S3Adresa", ""};           // S3 endpoint; "" = AWS
+inline constexpr TextKey S3Oblast{"ODESILANI", "S3Oblast", "us-east-1"};  // S3 region
+inline constexpr TextKey Uzivatel{"ODESILANI", "Uzivatel", ""};           // user name or access key
+inline constexpr TextKey HesloSoubor{"ODESILANI", "HesloSoubor", ""};     // file holding the secret
 // [APP]: the program and its window.
 inline constexpr FlagKey SpoutetPriStartu{"APP", "SpoutetPriStartu", false};
 inline constexpr FlagKey VzdyNaVrchu{"APP", "VzdyNaVrchu", false};

@@ -165,8 +165,17 @@ std::optional<QString> ArchiveRetention::Apply(const QString& savedPath, const Q
     }
 
     QSet<QByteArray> gone;
-    for (const ArchiveEntry& victim : RetentionVictims(entries_, savedName, limits, now, savedAt)) {
+    const auto victims = RetentionVictims(entries_, savedName, limits, now, savedAt);
+    QSet<QString> waiting;
+    if (waiting_ && !victims.empty()) {
+        QStringList paths;
+        for (const ArchiveEntry& victim : victims)
+            paths << QFile::decodeName(folder + '/' + victim.fileName);
+        waiting = waiting_(paths);
+    }
+    for (const ArchiveEntry& victim : victims) {
         const QByteArray path = folder + '/' + victim.fileName;
+        if (waiting.contains(QFile::decodeName(path))) continue;
         if (unlink(path.constData()) == 0 || errno == ENOENT) {
             ++lastDeleted_;
             gone.insert(victim.fileName);

@@ -6,8 +6,10 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -72,6 +74,11 @@ class ArchiveRetention {
                                  const RetentionLimits& limits, const QDateTime& now,
                                  std::chrono::nanoseconds savedAt = SaveClock::now());
     int LastDeleted() const { return lastDeleted_; }
+    // The images among paths that waiting returns are kept, whatever the limits (images not
+    // yet uploaded); a later Apply deletes them once they no longer wait. Asked once per Apply
+    // with every image the limits would delete, so a long queue is read once.
+    using Waiting = std::function<QSet<QString>(const QStringList& paths)>;
+    void KeepWhile(Waiting waiting) { waiting_ = std::move(waiting); }
 
   private:
     std::optional<QString> report(const std::optional<QString>& failure);
@@ -83,4 +90,5 @@ class ArchiveRetention {
     QElapsedTimer listed_;
     bool reported_ = false;
     int lastDeleted_ = 0;
+    Waiting waiting_;
 };

@@ -2,11 +2,13 @@
 
 #include "station/command_output.h"
 #include "station/info_file_output.h"
+#include "station/upload_output.h"
 
 std::vector<std::unique_ptr<SnapshotOutput>> MakeOutputs(Station& station) {
     std::vector<std::unique_ptr<SnapshotOutput>> outputs;
     // The info file first: the command is handed its path.
     outputs.push_back(std::make_unique<InfoFileOutput>(station));
     outputs.push_back(std::make_unique<CommandOutput>(station));
+    outputs.push_back(std::make_unique<UploadOutput>(station));
     return outputs;
 }

@@ -7,6 +7,7 @@ ZORNIK_RUN_PACKAGES=(
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
     libjpeg62-turbo-dev fonts-dejavu-core libqt6svg6
+    libcurl4-openssl-dev
 )
 ZORNIK_TEST_PACKAGES=(
     "${ZORNIK_RUN_PACKAGES[@]}"
@@ -15,15 +16,18 @@ ZORNIK_TEST_PACKAGES=(
     libjpeg-turbo-progs desktop-file-utils appstream systemd dpkg-dev file
     xvfb xauth openbox xdotool x11-utils libglib2.0-bin groff-base man-db
     libfaketime lintian
+    python3-pyftpdlib rclone openssh-client nodejs npm
 )
 
 zornik_install() {
     local missing=()
     local p
     for p in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$p")
-        fi
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' && continue
+        # Provided by another installed package (npm inside NodeSource's nodejs).
+        dpkg-query -W -f='${Status}|${Provides}\n' 2>/dev/null |
+            grep '^install ok installed|' | grep -Eq "[|,] ?$p( |,|\$)" && continue
+        missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"

@@ -17,9 +17,11 @@ TEST_P(DialogOptions, BadArchiveLimitIsRefusedThenAGoodOneStored) {
     ASSERT_FALSE(dialog.isEmpty()) << failure << run.Errors().toStdString();
     const QString before = run.ReadSettings();
 
-    // The camera list has the focus; two steps back is the archive's count.
+    // The camera list has the focus; seven steps back, over the upload group's five fields
+    // and the archive's age, is the archive's count.
     ASSERT_TRUE(x.Focus(dialog));
-    ASSERT_TRUE(x.Keys({"shift+Tab", "shift+Tab", "ctrl+a", "p", "e", "t", "Return"}));
+    ASSERT_TRUE(x.Keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab",
+                        "shift+Tab", "shift+Tab", "ctrl+a", "p", "e", "t", "Return"}));
     ASSERT_TRUE(XDisplay::WaitFor([&] { return x.Windows("Zornik").size() == 2; }))
         << "no box for the bad number";
     x.Shot("archive-limit-refused");

@@ -232,6 +232,27 @@ TEST_F(CameraDialogTest, SnapshotOptionsLoadAndSave) {
     EXPECT_EQ(Value("SNIMKY", "VelikostRazitka"), "24");
     EXPECT_EQ(Value("SNIMKY", "PrikazPoSnimku"), "scp %f 'web:/var/www/kamera/'");
 
+    // The upload group: shown as stored (the region's default when missing), written as
+    // typed; a default or empty value adds no key.
+    EXPECT_EQ(dialog->eS3Oblast->text(), "us-east-1");
+    dialog->eCil->setText(" s3://kamery/kam1/ ");
+    dialog->eUzivatel->setText("AKIDKAMERA");
+    dialog->eHesloSoubor->setText("/run/credentials/zornik@kam1.service/heslo");
+    dialog->eS3Adresa->setText("http://127.0.0.1:9000");
+    dialog->Button2Click();
+    EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(Value("ODESILANI", "Cil"), "s3://kamery/kam1/");
+    EXPECT_EQ(Value("ODESILANI", "Uzivatel"), "AKIDKAMERA");
+    EXPECT_EQ(Value("ODESILANI", "HesloSoubor"), "/run/credentials/zornik@kam1.service/heslo");
+    EXPECT_EQ(Value("ODESILANI", "S3Adresa"), "http://127.0.0.1:9000");
+    EXPECT_FALSE(IniBytes().contains("S3Oblast"));
+    auto again = Open();
+    EXPECT_EQ(again->eCil->text(), "s3://kamery/kam1/");
+    EXPECT_EQ(again->eS3Adresa->text(), "http://127.0.0.1:9000");
+    again->eS3Oblast->setText("eu-central-1");
+    again->Button2Click();
+    EXPECT_EQ(Value("ODESILANI", "S3Oblast"), "eu-central-1");
+
     // Numbers out of their range are refused as the interval is: nothing written.
     const std::vector<std::tuple<QLineEdit * TfrmSet::*, QString, QString>> bad = {
         {&TfrmSet::eStamp, "velké", "Velikost razítka musí být auto nebo celé číslo pixelů"},
@@ -407,7 +428,8 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
     auto dialog = Open();
     Show(*dialog);
     EXPECT_EQ(dialog->windowTitle(), "Zornik - Nastavení");
-    EXPECT_EQ(dialog->size(), QSize(521, 523));  // 467, and one row for the archive's limits
+    // 467, one row for the archive's limits and three for the uploads
+    EXPECT_EQ(dialog->size(), QSize(521, 631));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_EQ(dialog->Label3->text(), "Seznam kamer:");
     EXPECT_EQ(dialog->Label5->text(), "Možnosti volby kamery:");
@@ -418,12 +440,15 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
     EXPECT_TRUE(dialog->Button2->isDefault());
 
     EXPECT_EQ(dialog->GroupBox5->title(), " Archiv ");
-    EXPECT_EQ(dialog->Button2->geometry(), QRect(336, 488, 75, 25));
+    EXPECT_EQ(dialog->Button2->geometry(), QRect(336, 596, 75, 25));
     const QList<QWidget*> sequence = {
-        dialog->VideoCapFilters, dialog->VideoFormats, dialog->Button1,   dialog->Button2,
-        dialog->ePath,           dialog->Button3,      dialog->eName,     dialog->eStamp,
-        dialog->eInterval,       dialog->cbRun,        dialog->cbOnTop,   dialog->ePrikaz,
-        dialog->rbOne,           dialog->brSerie,      dialog->eMaxFiles, dialog->eMaxDays,
+        dialog->VideoCapFilters, dialog->VideoFormats, dialog->Button1,
+        dialog->Button2,         dialog->ePath,        dialog->Button3,
+        dialog->eName,           dialog->eStamp,       dialog->eInterval,
+        dialog->cbRun,           dialog->cbOnTop,      dialog->ePrikaz,
+        dialog->rbOne,           dialog->brSerie,      dialog->eMaxFiles,
+        dialog->eMaxDays,        dialog->eCil,         dialog->eUzivatel,
+        dialog->eHesloSoubor,    dialog->eS3Adresa,    dialog->eS3Oblast,
         dialog->VideoCapFilters};
     dialog->VideoCapFilters->setFocus();
     for (qsizetype i = 1; i < sequence.size(); ++i) {

@@ -111,6 +111,18 @@ TEST_F(MainLoad, OptionalSnapshotKeys) {
     EXPECT_EQ(rs.StampSize, -1);
     EXPECT_EQ(rs.AfterSnapshotCommand, QStringLiteral("\"/opt/my hooks/up.sh\" \"%f\""));
 
+    EXPECT_EQ(rs.UploadTarget, QString());
+    EXPECT_EQ(rs.UploadS3Region, QStringLiteral("us-east-1"));
+
+    put("[ODESILANI]\r\nCil= s3://kamery/k1/ \r\nS3Adresa=http://127.0.0.1:9000\r\n"
+        "S3Oblast=eu-central-1\r\nUzivatel=AKIA1\r\nHesloSoubor=/run/credentials/z/key\r\n");
+    load();
+    EXPECT_EQ(rs.UploadTarget, QStringLiteral("s3://kamery/k1/"));
+    EXPECT_EQ(rs.UploadS3Endpoint, QStringLiteral("http://127.0.0.1:9000"));
+    EXPECT_EQ(rs.UploadS3Region, QStringLiteral("eu-central-1"));
+    EXPECT_EQ(rs.UploadUser, QStringLiteral("AKIA1"));
+    EXPECT_EQ(rs.UploadSecretFile, QStringLiteral("/run/credentials/z/key"));
+
     put("[SNIMKY]\r\nArchivMaxSouboru=-3\r\nArchivMaxDni=x\r\nVelikostRazitka=-4\r\n");
     load();
     EXPECT_EQ(rs.ArchiveMaxFiles, 0);

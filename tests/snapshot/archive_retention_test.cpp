@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <climits>
 #include <gtest/gtest.h>
@@ -239,6 +240,35 @@ TEST(ArchiveRetention, DeletesInARealFolderAndReportsAFailureOnce) {
 // In a real folder, with the folder listed at every call and once a minute: after the clock
 // went back an hour, the five images saved last are the ones kept; after it went a day
 // forward, none of the images saved seconds before is taken for a day old.
+// An image still waiting (for its upload) is kept beyond the limit, and deleted by the first
+// Apply after it no longer waits.
+TEST(ArchiveRetention, KeepsWaitingImagesUntilTheyNoLongerWait) {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QSet<QString> waiting;
+    ArchiveRetention retention;
+    retention.KeepWhile([&](const QStringList& paths) {
+        QSet<QString> kept;
+        for (const QString& path : paths)
+            if (waiting.contains(path)) kept.insert(path);
+        return kept;
+    });
+    const QDateTime now(QDate(2026, 12, 15), QTime(10, 0, 9));
+    for (int i = 0; i < 5; ++i) {
+        const QString path = folder + QStringLiteral("/obrazek-2026121510000%1.jpg").arg(i);
+        Touch(path);
+        waiting.insert(path);
+        EXPECT_FALSE(retention.Apply(path, "obrazek", {2, 0}, now));
+    }
+    EXPECT_EQ(ArchiveImages(folder).size(), 5);
+    waiting.clear();
+    const QString last = folder + "/obrazek-20261215100005.jpg";
+    Touch(last);
+    EXPECT_FALSE(retention.Apply(last, "obrazek", {2, 0}, now));
+    EXPECT_EQ(ArchiveImages(folder),
+              (QStringList{"obrazek-20261215100004.jpg", "obrazek-20261215100005.jpg"}));
+}
+
 TEST(ArchiveRetention, ClockStepsKeepTheImagesSavedLast) {
     for (const auto relist : {std::chrono::milliseconds(0), std::chrono::milliseconds(60000)}) {
         SCOPED_TRACE(relist.count());
