@@ -490,17 +490,39 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
 
     EXPECT_EQ(dialog->GroupBox5->title(), " Archiv ");
     EXPECT_EQ(dialog->Button2->geometry(), QRect(336, 700, 75, 25));
-    const QList<QWidget*> sequence = {
-        dialog->VideoCapFilters, dialog->VideoFormats,   dialog->Button1,
-        dialog->Button2,         dialog->ePath,          dialog->Button3,
-        dialog->eName,           dialog->eStamp,         dialog->eInterval,
-        dialog->cbRun,           dialog->cbOnTop,        dialog->ePrikaz,
-        dialog->rbOne,           dialog->brSerie,        dialog->eMaxFiles,
-        dialog->eMaxDays,        dialog->eCil,           dialog->eUzivatel,
-        dialog->eHesloSoubor,    dialog->eS3Adresa,      dialog->eS3Oblast,
-        dialog->ePort,           dialog->eAdresa,        dialog->eZivyFps,
-        dialog->eWebUzivatel,    dialog->eHeslo,         dialog->eCertifikat,
-        dialog->eKlic,           dialog->VideoCapFilters};
+    QWidget* picture = dialog->findChild<QWidget*>("bPicture");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->geometry(), QRect(8, 700, 91, 25));  // "Obraz...", left of OK
+    const QList<QWidget*> sequence = {dialog->VideoCapFilters,
+                                      dialog->VideoFormats,
+                                      dialog->Button1,
+                                      dialog->Button2,
+                                      picture,
+                                      dialog->ePath,
+                                      dialog->Button3,
+                                      dialog->eName,
+                                      dialog->eStamp,
+                                      dialog->eInterval,
+                                      dialog->cbRun,
+                                      dialog->cbOnTop,
+                                      dialog->ePrikaz,
+                                      dialog->rbOne,
+                                      dialog->brSerie,
+                                      dialog->eMaxFiles,
+                                      dialog->eMaxDays,
+                                      dialog->eCil,
+                                      dialog->eUzivatel,
+                                      dialog->eHesloSoubor,
+                                      dialog->eS3Adresa,
+                                      dialog->eS3Oblast,
+                                      dialog->ePort,
+                                      dialog->eAdresa,
+                                      dialog->eZivyFps,
+                                      dialog->eWebUzivatel,
+                                      dialog->eHeslo,
+                                      dialog->eCertifikat,
+                                      dialog->eKlic,
+                                      dialog->VideoCapFilters};
     dialog->VideoCapFilters->setFocus();
     for (qsizetype i = 1; i < sequence.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
