@@ -16,7 +16,7 @@ class PictureControls : public OnDisplay {
         dialog = x.OpenSettingsDialog(window, XDisplay::MenuBy::ShiftF10, &failure);
         EXPECT_FALSE(dialog.isEmpty()) << failure;
         // "Obraz…" stands left of OK, on its line.
-        if (dialog.isEmpty() || !x.Focus(dialog) || !x.Click(dialog, 40, 500, 1)) return {};
+        if (dialog.isEmpty() || !x.Focus(dialog) || !x.Click(dialog, 40, 712, 1)) return {};
         const QString page = x.WaitForWindow(QStringLiteral("Obraz"));
         return x.Focus(page) ? page : QString();
     }
