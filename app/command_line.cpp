@@ -26,13 +26,40 @@ CommandLine ParseCommandLine(const QStringList& args) {
         QStringLiteral("password-hash"),
         QStringLiteral("Read a password on standard input and print its hash for the web "
                        "server's setting WEB/HesloHash."));
+    const QCommandLineOption timelapse(
+        QStringLiteral("timelapse"),
+        QStringLiteral("Make a VP8/WebM time-lapse video OUT.webm of the archive images, one "
+                       "frame per image, at low priority."),
+        QStringLiteral("OUT.webm"));
+    const QCommandLineOption from(
+        QStringLiteral("od"),
+        QStringLiteral("With --timelapse: the first image's time, DATE or DATETHH:MM."),
+        QStringLiteral("DATE[THH:MM]"));
+    const QCommandLineOption to(
+        QStringLiteral("do"),
+        QStringLiteral("With --timelapse: the last image's time, DATE or DATETHH:MM."),
+        QStringLiteral("DATE[THH:MM]"));
+    const QCommandLineOption fps(QStringLiteral("fps"),
+                                 QStringLiteral("With --timelapse: frames a second (25)."),
+                                 QStringLiteral("N"));
+    // The window's time-lapse dialog reads the progress of the command it runs from these.
+    QCommandLineOption progressLines(QStringLiteral("progress-lines"));
+    progressLines.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(settings);
     parser.addOption(headless);
     parser.addOption(passwordHash);
+    parser.addOption(timelapse);
+    parser.addOption(from);
+    parser.addOption(to);
+    parser.addOption(fps);
+    parser.addOption(progressLines);
 
     CommandLine result;
     const QString usage =
-        QStringLiteral("Usage: %1 [--settings FILE] [--headless] | --password-hash\n")
+        QStringLiteral(
+            "Usage: %1 [--settings FILE] [--headless] | --password-hash |\n"
+            "       --timelapse OUT.webm [--od DATE[THH:MM]] [--do DATE[THH:MM]] "
+            "[--fps N] [--settings FILE]\n")
             .arg(args.isEmpty() ? QStringLiteral("zornik") : QFileInfo(args.first()).fileName());
     // Without an application object the help names no program; it is put in here.
     const QString helpText = usage + parser.helpText().section(u'\n', 1);
@@ -67,6 +94,25 @@ CommandLine ParseCommandLine(const QStringList& args) {
             result.text = QStringLiteral("--settings needs a file name\n") + helpText;
             return result;
         }
+    }
+    const bool timelapseOnly =
+        parser.isSet(from) || parser.isSet(to) || parser.isSet(fps) || parser.isSet(progressLines);
+    if (parser.isSet(timelapse)) {
+        result.timelapse = {parser.value(timelapse), parser.value(from), parser.value(to),
+                            parser.value(fps), parser.isSet(progressLines)};
+        if (result.timelapse.output.isEmpty() || parser.isSet(headless)) {
+            result.action = CommandLine::Action::Usage;
+            result.text =
+                QStringLiteral("--timelapse needs a file name and no --headless\n") + helpText;
+            return result;
+        }
+        result.action = CommandLine::Action::Timelapse;
+        return result;
+    }
+    if (timelapseOnly) {
+        result.action = CommandLine::Action::Usage;
+        result.text = QStringLiteral("--od, --do and --fps go with --timelapse\n") + helpText;
+        return result;
     }
     result.headless = parser.isSet(headless);
     return result;

@@ -6,10 +6,16 @@
 // What the command line asks for. Parsed before the application object exists, so --help,
 // --version and a wrong option need neither a display nor any file.
 struct CommandLine {
-    enum class Action { Run, Help, Version, Usage, PasswordHash };
+    enum class Action { Run, Help, Version, Usage, PasswordHash, Timelapse };
     Action action = Action::Run;
     QString settingsFile;  // --settings FILE; empty: the program finds its own
     bool headless = false;
+    // --timelapse OUT [--od FROM] [--do TO] [--fps N]: the texts as given, checked by the
+    // command itself (its messages are translated); empty when not given.
+    struct {
+        QString output, from, to, fps;
+        bool progressLines = false;  // --progress-lines: "done total" lines on standard output
+    } timelapse;
     QString text;  // what Help and Version print on standard output, Usage on standard error
 };
 

@@ -4,6 +4,7 @@
 #include "app/display_check.h"
 #include "app/headless_run.h"
 #include "app/password_hash_command.h"
+#include "app/timelapse_command.h"
 #include "app/window_module.h"
 
 namespace {
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
             return UsageExitStatus;
         case CommandLine::Action::PasswordHash:
             return PrintPasswordHash(stdin, stdout, stderr);
+        case CommandLine::Action::Timelapse:
+            return RunTimelapseCommand(argc, argv, command);
         case CommandLine::Action::Run:
             break;
     }

@@ -32,6 +32,8 @@ std::vector<SysMenuItem> SystemMenuItems(bool minimized, bool withSettingsItem) 
     if (withSettingsItem) {
         items.push_back({0, QString(), true});
         items.push_back(
+            {TimelapseMenuId, QCoreApplication::translate("SystemMenu", "Časosběr…"), true});
+        items.push_back(
             {SettingsMenuId, QCoreApplication::translate("SystemMenu", "Nastaveni"), true});
     }
     return items;

@@ -9,6 +9,7 @@ class QMenu;
 // identifiers of the platform the program was first written for, so the identifier test of
 // the settings item stays exact.
 constexpr unsigned SettingsMenuId = 100;
+constexpr unsigned TimelapseMenuId = 101;
 constexpr unsigned ScSize = 0xF000;
 constexpr unsigned ScMove = 0xF010;
 constexpr unsigned ScMinimize = 0xF020;
@@ -28,7 +29,8 @@ struct SysMenuItem {
 };
 
 // The standard items for a window that is fixed in size and has no maximise button, then,
-// when the settings item has been appended, a separator and "Nastaveni".
+// when the settings item has been appended, a separator, "Časosběr…" (time-lapse) and
+// "Nastaveni", which stays the last item.
 std::vector<SysMenuItem> SystemMenuItems(bool minimized, bool withSettingsItem);
 
 // Fills the menu with the items; each action carries its identifier as its data.

@@ -18,6 +18,7 @@
 #include "app/preview_view.h"
 #include "settings/setting_dialog.h"
 #include "app/system_menu.h"
+#include "app/timelapse_dialog.h"
 #include "ui_video_form.h"
 
 TVideoForm::TVideoForm(ErrorReporter& reporter, QString iniFile, QWidget* parent)
@@ -131,6 +132,12 @@ void TVideoForm::SysMenuCommand(unsigned commandId) {
         station_->ReloadSettings();
         if (failure) std::rethrow_exception(failure);
     }
+    if (commandId == TimelapseMenuId) {
+        if (!timelapse_) timelapse_ = new TimelapseDialog(this, iniFile_, Settings().BaseName);
+        timelapse_->show();
+        timelapse_->raise();
+        timelapse_->activateWindow();
+    }
     DefaultSysCommand(commandId);
 }
 
@@ -168,6 +175,7 @@ void TVideoForm::closeEvent(QCloseEvent* event) {
     // A failed step (the position write into a read-only folder) is shown, and the window
     // closes all the same: a program that cannot be closed is worse than a lost position.
     reporter_.Run([&] { FormCloseQuery(canClose); });
+    delete timelapse_;  // a video still being made is cancelled
     closed_ = true;
     event->accept();
 }

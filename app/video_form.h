@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "station/station.h"
 
 class QTimer;
+class TimelapseDialog;
 
 namespace Ui {
 class TVideoForm;
@@ -42,7 +44,8 @@ class TVideoForm : public QWidget, public StationView {
     // many frames come): the newest frame, reduced to about the picture control's size, into
     // the window's picture.
     void SampleGrabberBuffer();
-    void SysMenuCommand(unsigned commandId);  // a context-menu item; 100 opens the settings
+    // A context-menu item; 100 opens the settings, 101 the time-lapse dialog.
+    void SysMenuCommand(unsigned commandId);
 
     // The user's session ends (SIGTERM, the session manager): close without waiting for
     // anybody, then end the event loop.
@@ -102,7 +105,8 @@ class TVideoForm : public QWidget, public StationView {
     //   btnOff       button "Vypni kameru" (camera off): btnOffClick
     //   btnOn        button "Zapni kameru" (camera on): btnOnClick
     std::unique_ptr<Ui::TVideoForm> ui_;
-    QTimer* timer2_ = nullptr;  // Timer2: the countdown timer, every second
+    QTimer* timer2_ = nullptr;             // Timer2: the countdown timer, every second
+    QPointer<TimelapseDialog> timelapse_;  // open beside the window, not modal
     // The camera, Timer1 and the snapshot's state; goes before the controls it shows in.
     std::unique_ptr<Station> station_;
 };

@@ -36,6 +36,8 @@ class ReplacingFile {
     // file has that name: false with error() EEXIST keeps the temporary file for another name.
     bool CommitNew(const QString& path);
     int error() const { return error_; }
+    // The temporary file's descriptor while it is open, for a writer that seeks in it.
+    int Descriptor() const { return fd_; }
 
   private:
     bool fail();

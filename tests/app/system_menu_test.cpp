@@ -14,7 +14,8 @@ TEST(SystemMenu, SettingsItemFollowsTheStandardItemsAfterASeparator) {
     QAction* last = actions.last();
     EXPECT_EQ(last->text(), QStringLiteral("Nastaveni"));
     EXPECT_EQ(last->data().toUInt(), 100u);
-    EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
+    EXPECT_EQ(actions[actions.size() - 2]->data().toUInt(), 101u);  // "Časosběr…"
+    EXPECT_TRUE(actions[actions.size() - 3]->isSeparator());
     bool minimize = false, close = false;
     for (QAction* a : actions) {
         minimize |= a->data().toUInt() == ScMinimize && a->isEnabled();
