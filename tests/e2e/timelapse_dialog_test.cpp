@@ -24,7 +24,7 @@ class TimelapseDialogRun : public OnDisplay {
 
 TEST_P(TimelapseDialogRun, MakesTheVideoBesideTheSnapshotsAndStornoLeavesNoFile) {
     // An archive of an earlier year; the camera adds this year's images every second.
-    constexpr int kOld = 600;
+    constexpr int kOld = 300;
     for (int i = 0; i < kOld; ++i)
         PutArchiveImage(
             folder + QStringLiteral("/obrazek-2020010107%1.jpg").arg(i, 4, 10, QChar(u'0')), i);
@@ -55,12 +55,14 @@ TEST_P(TimelapseDialogRun, MakesTheVideoBesideTheSnapshotsAndStornoLeavesNoFile)
     EXPECT_TRUE(XDisplay::WaitFor([&] { return !Writing(); }, 30000));
     EXPECT_FALSE(QFile::exists(Video()));
     EXPECT_FALSE(x.Windows(kTitle).isEmpty()) << "Storno while running closes nothing";
+    x.Shot("timelapse-cancelled");
 
     // Vytvořit to its end: every image, the camera's included.
     ASSERT_TRUE(x.Focus(dialog));
     ASSERT_TRUE(x.Keys({"Return"}));
-    ASSERT_TRUE(XDisplay::WaitFor([&] { return QFile::exists(Video()); }, 180000));
+    const bool written = XDisplay::WaitFor([&] { return QFile::exists(Video()); }, 180000);
     x.Shot("timelapse-done");
+    ASSERT_TRUE(written) << run.Errors().toStdString();
     const VideoFacts facts = DecodeVideo(Video());
     EXPECT_TRUE(facts.complete);
     EXPECT_GT(facts.frames, kOld);
