@@ -167,6 +167,11 @@
     </message>
     <message>
         <location filename="../app/system_menu.cpp" line="35"/>
+        <source>Časosběr…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/system_menu.cpp" line="37"/>
         <source>Nastaveni</source>
         <translation type="unfinished"></translation>
     </message>
@@ -214,7 +219,7 @@
         </translation>
     </message>
     <message>
-        <location filename="../app/video_form.cpp" line="84"/>
+        <location filename="../app/video_form.cpp" line="85"/>
         <source>Kamera je vypnuta</source>
         <translation type="unfinished"></translation>
     </message>
@@ -460,6 +465,176 @@
     <message>
         <location filename="../settings/setting_dialog.cpp" line="308"/>
         <source>Systém nedokáže heslo zašifrovat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Timelapse</name>
+    <message>
+        <location filename="../app/timelapse_command.cpp" line="69"/>
+        <source>zbývá %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_command.cpp" line="114"/>
+        <source>%1 %2: čas musí mít tvar RRRR-MM-DD nebo RRRR-MM-DDTHH:MM.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_command.cpp" line="121"/>
+        <source>Začátek rozsahu (--od) leží za jeho koncem (--do).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_command.cpp" line="130"/>
+        <source>--fps %1: počet snímků za sekundu musí být celé číslo od 1 do %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="44"/>
+        <source>Video musí mít název končící na .webm: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="46"/>
+        <source>%1 je složka, ne soubor videa.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="60"/>
+        <source>Složku archivu %1 nelze projít: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="64"/>
+        <source>V archivu %1 není v zadaném rozsahu žádný snímek %2-*.jpg; video nevzniklo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="81"/>
+        <location filename="../timelapse/timelapse_run.cpp" line="136"/>
+        <source>Časosběr zrušen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="87"/>
+        <source>Snímek nelze přečíst, vynechán: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="94"/>
+        <location filename="../timelapse/timelapse_run.cpp" line="102"/>
+        <source>Video %1 nelze vytvořit: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="119"/>
+        <source>Poškozený snímek vynechán: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="121"/>
+        <location filename="../timelapse/timelapse_run.cpp" line="137"/>
+        <location filename="../timelapse/timelapse_run.cpp" line="143"/>
+        <source>Video %1 nelze zapsat: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="131"/>
+        <source>V archivu %1 není v zadaném rozsahu žádný čitelný snímek; video nevzniklo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="146"/>
+        <source>Video %1 je hotové (snímků: %2, vynechaných: %3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TimelapseDialog</name>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="35"/>
+        <source>Zornik - Časosběr</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="37"/>
+        <source>Od:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="39"/>
+        <source>Do:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="53"/>
+        <source>…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="58"/>
+        <source>Celý archiv, když není zaškrtnuto Od ani Do.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="64"/>
+        <source>Snímků za sekundu:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="68"/>
+        <source>Soubor:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="70"/>
+        <source>Vytvořit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="71"/>
+        <source>Storno</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="92"/>
+        <source>Příkaz pro časosběr nelze spustit: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="117"/>
+        <source>Začátek rozsahu (Od) leží za jeho koncem (Do).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="132"/>
+        <source>Video se vytváří…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="140"/>
+        <source>Ruší se…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="153"/>
+        <source>Soubor videa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="154"/>
+        <source>Video WebM (*.webm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="187"/>
+        <source>Časosběr zrušen; video nevzniklo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="191"/>
+        <source>Časosběr selhal.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

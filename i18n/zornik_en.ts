@@ -167,6 +167,11 @@
     </message>
     <message>
         <location filename="../app/system_menu.cpp" line="35"/>
+        <source>Časosběr…</source>
+        <translation>Time-lapse…</translation>
+    </message>
+    <message>
+        <location filename="../app/system_menu.cpp" line="37"/>
         <source>Nastaveni</source>
         <translation>Settings</translation>
     </message>
@@ -213,7 +218,7 @@
         </translation>
     </message>
     <message>
-        <location filename="../app/video_form.cpp" line="84"/>
+        <location filename="../app/video_form.cpp" line="85"/>
         <source>Kamera je vypnuta</source>
         <translation>Camera is off</translation>
     </message>
@@ -460,6 +465,176 @@
         <location filename="../settings/setting_dialog.cpp" line="308"/>
         <source>Systém nedokáže heslo zašifrovat.</source>
         <translation>The system cannot hash the password.</translation>
+    </message>
+</context>
+<context>
+    <name>Timelapse</name>
+    <message>
+        <location filename="../app/timelapse_command.cpp" line="69"/>
+        <source>zbývá %1</source>
+        <translation>%1 left</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_command.cpp" line="114"/>
+        <source>%1 %2: čas musí mít tvar RRRR-MM-DD nebo RRRR-MM-DDTHH:MM.</source>
+        <translation>%1 %2: the time must be YYYY-MM-DD or YYYY-MM-DDTHH:MM.</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_command.cpp" line="121"/>
+        <source>Začátek rozsahu (--od) leží za jeho koncem (--do).</source>
+        <translation>The start of the range (--od) lies after its end (--do).</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_command.cpp" line="130"/>
+        <source>--fps %1: počet snímků za sekundu musí být celé číslo od 1 do %2.</source>
+        <translation>--fps %1: the frames a second must be a whole number from 1 to %2.</translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="44"/>
+        <source>Video musí mít název končící na .webm: %1</source>
+        <translation>The video&apos;s name must end in .webm: %1</translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="46"/>
+        <source>%1 je složka, ne soubor videa.</source>
+        <translation>%1 is a folder, not a video file.</translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="60"/>
+        <source>Složku archivu %1 nelze projít: %2</source>
+        <translation>Cannot list the archive folder %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="64"/>
+        <source>V archivu %1 není v zadaném rozsahu žádný snímek %2-*.jpg; video nevzniklo.</source>
+        <translation>The archive %1 holds no image %2-*.jpg in the range given; no video was made.</translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="81"/>
+        <location filename="../timelapse/timelapse_run.cpp" line="136"/>
+        <source>Časosběr zrušen.</source>
+        <translation>Time-lapse cancelled.</translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="87"/>
+        <source>Snímek nelze přečíst, vynechán: %1</source>
+        <translation>Cannot read the image, left out: %1</translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="94"/>
+        <location filename="../timelapse/timelapse_run.cpp" line="102"/>
+        <source>Video %1 nelze vytvořit: %2</source>
+        <translation>Cannot create the video %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="119"/>
+        <source>Poškozený snímek vynechán: %1</source>
+        <translation>Damaged image left out: %1</translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="121"/>
+        <location filename="../timelapse/timelapse_run.cpp" line="137"/>
+        <location filename="../timelapse/timelapse_run.cpp" line="143"/>
+        <source>Video %1 nelze zapsat: %2</source>
+        <translation>Cannot write the video %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="131"/>
+        <source>V archivu %1 není v zadaném rozsahu žádný čitelný snímek; video nevzniklo.</source>
+        <translation>The archive %1 holds no readable image in the range given; no video was made.</translation>
+    </message>
+    <message>
+        <location filename="../timelapse/timelapse_run.cpp" line="146"/>
+        <source>Video %1 je hotové (snímků: %2, vynechaných: %3).</source>
+        <translation>Video %1 is done (frames: %2, images left out: %3).</translation>
+    </message>
+</context>
+<context>
+    <name>TimelapseDialog</name>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="35"/>
+        <source>Zornik - Časosběr</source>
+        <translation>Zornik - Time-lapse</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="37"/>
+        <source>Od:</source>
+        <translation>From:</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="39"/>
+        <source>Do:</source>
+        <translation>To:</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="53"/>
+        <source>…</source>
+        <translation>…</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="58"/>
+        <source>Celý archiv, když není zaškrtnuto Od ani Do.</source>
+        <translation>The whole archive when neither From nor To is ticked.</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="64"/>
+        <source>Snímků za sekundu:</source>
+        <translation>Frames a second:</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="68"/>
+        <source>Soubor:</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="70"/>
+        <source>Vytvořit</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="71"/>
+        <source>Storno</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="92"/>
+        <source>Příkaz pro časosběr nelze spustit: %1</source>
+        <translation>Cannot start the time-lapse command: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="117"/>
+        <source>Začátek rozsahu (Od) leží za jeho koncem (Do).</source>
+        <translation>The start of the range (From) lies after its end (To).</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="132"/>
+        <source>Video se vytváří…</source>
+        <translation>Making the video…</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="140"/>
+        <source>Ruší se…</source>
+        <translation>Cancelling…</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="153"/>
+        <source>Soubor videa</source>
+        <translation>Video file</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="154"/>
+        <source>Video WebM (*.webm)</source>
+        <translation>WebM video (*.webm)</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="187"/>
+        <source>Časosběr zrušen; video nevzniklo.</source>
+        <translation>Time-lapse cancelled; no video was made.</translation>
+    </message>
+    <message>
+        <location filename="../app/timelapse_dialog.cpp" line="191"/>
+        <source>Časosběr selhal.</source>
+        <translation>The time-lapse failed.</translation>
     </message>
 </context>
 <context>

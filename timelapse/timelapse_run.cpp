@@ -143,7 +143,7 @@ TimelapseResult MakeTimelapse(const TimelapseJob& job, const TimelapseEvents& ev
             Timelapse::tr("Video %1 nelze zapsat: %2").arg(job.output, systemText(file->error())),
             TimelapseResult::Outcome::Failed);
     result.outcome = TimelapseResult::Outcome::Written;
-    result.message = Timelapse::tr("Video %1: %2 snímků, %3 vynecháno.")
+    result.message = Timelapse::tr("Video %1 je hotové (snímků: %2, vynechaných: %3).")
                          .arg(job.output)
                          .arg(result.frames)
                          .arg(result.skipped);
