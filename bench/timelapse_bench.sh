@@ -4,15 +4,16 @@
 # one run: wall time and processor time (user + system) of each, the program's speed against
 # real time at 25 frames a second and its CPU against gst-launch's. Both run at nice 10, as
 # the program puts itself. Rounds alternate the two; the figures are their sums.
-# Usage: bench/timelapse_bench.sh [BUILD_DIR] [ROUNDS]  (defaults: build 3)
+# Usage: bench/timelapse_bench.sh [BUILD_DIR] [ROUNDS]  (defaults: build 1)
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-rounds=${2:-3}
+rounds=${2:-1}
 count=1000
 zornik="$build/zornik"
 [ -x "$zornik" ] || { echo "build $zornik first" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
 mkdir "$work/archiv"
 # A moving picture, as libjpeg-turbo writes it at quality 80 (4:2:0, as the program's images).
 gst-launch-1.0 -q videotestsrc pattern=smpte horizontal-speed=4 num-buffers=$count \
