@@ -4,11 +4,11 @@
 # one run: wall time and processor time (user + system) of each, the program's speed against
 # real time at 25 frames a second and its CPU against gst-launch's. Both run at nice 10, as
 # the program puts itself. Rounds alternate the two; the figures are their sums.
-# Usage: bench/timelapse_bench.sh [BUILD_DIR] [ROUNDS]  (defaults: build 1)
+# Usage: bench/timelapse_bench.sh [BUILD_DIR] [ROUNDS] [IMAGES]  (defaults: build 1 1000)
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 rounds=${2:-1}
-count=1000
+count=${3:-1000}
 zornik="$build/zornik"
 [ -x "$zornik" ] || { echo "build $zornik first" >&2; exit 1; }
 work=$(mktemp -d)
