@@ -503,15 +503,30 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->geometry(), QRect(8, 607, 91, 25));  // "Obraz...", left of OK
     // The page tabs come before their page's fields; a page not shown is skipped.
-    const QList<QWidget*> sequence = {
-        dialog->VideoCapFilters, dialog->VideoFormats, dialog->Button1,
-        dialog->Button2,         picture,              dialog->ePath,
-        dialog->Button3,         dialog->eName,        dialog->eStamp,
-        dialog->eInterval,       dialog->cbRun,        dialog->cbOnTop,
-        dialog->ePrikaz,         dialog->rbOne,        dialog->brSerie,
-        dialog->eMaxFiles,       dialog->eMaxDays,     tabs,
-        dialog->eCil,            dialog->eUzivatel,    dialog->eHesloSoubor,
-        dialog->eS3Adresa,       dialog->eS3Oblast,    dialog->VideoCapFilters};
+    const QList<QWidget*> sequence = {dialog->VideoCapFilters,
+                                      dialog->VideoFormats,
+                                      dialog->Button1,
+                                      dialog->Button2,
+                                      picture,
+                                      dialog->ePath,
+                                      dialog->Button3,
+                                      dialog->eName,
+                                      dialog->eStamp,
+                                      dialog->eInterval,
+                                      dialog->cbRun,
+                                      dialog->cbOnTop,
+                                      dialog->ePrikaz,
+                                      dialog->rbOne,
+                                      dialog->brSerie,
+                                      dialog->eMaxFiles,
+                                      dialog->eMaxDays,
+                                      tabs,
+                                      dialog->eCil,
+                                      dialog->eUzivatel,
+                                      dialog->eHesloSoubor,
+                                      dialog->eS3Adresa,
+                                      dialog->eS3Oblast,
+                                      dialog->VideoCapFilters};
     dialog->VideoCapFilters->setFocus();
     for (qsizetype i = 1; i < sequence.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
