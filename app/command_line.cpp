@@ -45,9 +45,21 @@ CommandLine ParseCommandLine(const QStringList& args) {
     // The window's time-lapse dialog reads the progress of the command it runs from these.
     QCommandLineOption progressLines(QStringLiteral("progress-lines"));
     progressLines.setFlags(QCommandLineOption::HiddenFromHelp);
+    const QCommandLineOption controls(
+        QStringLiteral("controls"),
+        QStringLiteral("List the configured camera's controls (brightness, exposure, ...) with "
+                       "their ranges and values, then end."));
+    const QCommandLineOption control(
+        QStringLiteral("control"),
+        QStringLiteral("Store NAME (or its id, 0x00980900) at VALUE for the configured camera, "
+                       "checked against its controls; repeatable. Applied at every start and "
+                       "reconnect."),
+        QStringLiteral("NAME=VALUE"));
     parser.addOption(settings);
     parser.addOption(headless);
     parser.addOption(passwordHash);
+    parser.addOption(controls);
+    parser.addOption(control);
     parser.addOption(timelapse);
     parser.addOption(from);
     parser.addOption(to);
@@ -57,7 +69,8 @@ CommandLine ParseCommandLine(const QStringList& args) {
     CommandLine result;
     const QString usage =
         QStringLiteral(
-            "Usage: %1 [--settings FILE] [--headless] | --password-hash |\n"
+            "Usage: %1 [--settings FILE] [--headless | --controls | "
+            "--control NAME=VALUE ...] | --password-hash |\n"
             "       --timelapse OUT.webm [--od DATE[THH:MM]] [--do DATE[THH:MM]] "
             "[--fps N] [--settings FILE]\n")
             .arg(args.isEmpty() ? QStringLiteral("zornik") : QFileInfo(args.first()).fileName());
@@ -115,5 +128,7 @@ CommandLine ParseCommandLine(const QStringList& args) {
         return result;
     }
     result.headless = parser.isSet(headless);
+    result.listControls = parser.isSet(controls);
+    result.setControls = parser.values(control);
     return result;
 }

@@ -16,6 +16,10 @@ struct CommandLine {
         QString output, from, to, fps;
         bool progressLines = false;  // --progress-lines: "done total" lines on standard output
     } timelapse;
+    // --controls: list the configured camera's controls; --control NAME=VALUE (repeatable):
+    // store values for them. Either one runs the controls command in place of the program.
+    bool listControls = false;
+    QStringList setControls;
     QString text;  // what Help and Version print on standard output, Usage on standard error
 };
 
