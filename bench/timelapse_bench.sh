@@ -21,7 +21,7 @@ gst-launch-1.0 -q videotestsrc pattern=smpte horizontal-speed=4 num-buffers=$cou
     ! multifilesink location="$work/archiv/obrazek-20261218%06d.jpg"
 printf '[SNIMKY]\r\nCesta=%s/archiv\r\n' "$work" > "$work/setting.ini"
 # WebmWriter::EncoderProperties at 640 x 480 and 25 frames a second.
-props="deadline=1 cpu-used=4 threads=2 target-bitrate=768000"
+props="deadline=1 cpu-used=8 threads=1 target-bitrate=768000"
 
 # Runs the command: "wall cpu" seconds (cpu = user + system, the threads' included).
 TIMEFORMAT='%R %U %S'

@@ -22,8 +22,10 @@ QString errorText(GstMessage* message) {
 }  // namespace
 
 QString WebmWriter::EncoderProperties(int width, int height, int fps) {
-    // Real-time speed at a good quality: the encoder is most of a time-lapse's cost.
-    return QStringLiteral("deadline=1 cpu-used=4 threads=2 target-bitrate=%1")
+    // Real-time speed: the encoder is most of a time-lapse's cost. One encoder thread: the
+    // images are decoded beside it, and libvpx's row threads wait for each other by spinning,
+    // which costs processor time on a busy machine.
+    return QStringLiteral("deadline=1 cpu-used=8 threads=1 target-bitrate=%1")
         .arg(bitRate(width, height, fps));
 }
 
