@@ -2,11 +2,15 @@
 // none, /latest.jpg's request rate under wrk and the snapshot's own time meanwhile, and a
 // stalled viewer's effect on memory and on the snapshots. All in one run, as ratios.
 //
-//   build/bench/web_bench [--seconds=N] [--stall=N]   (10 and 60 by default)
+//   build/bench/web_bench [--seconds=N] [--rounds=N] [--warmup=N] [--stall=N]
+//                                                   (15, 5, 5 and 60 by default)
 //
 // The program runs headless on the 1920x1080 MJPG synthetic camera, a snapshot a second, the
 // live stream at 10 frames a second; viewers are curl processes (their time is not the
-// program's). Goals: 20 /live.mjpg viewers at most 1.5x the program's time with one; 20
+// program's). The program's processor time is its utime + stime from /proc, over --seconds
+// per case; it spends only a few per cent of a core, so a single short measurement on a
+// shared machine says little: the cases alternate in --rounds rounds and the medians count.
+// Goals: 20 /live.mjpg viewers at most 1.5x the program's time with one; 20
 // /stream.mjpg viewers at most 1.1x no viewer; at least 3000 /latest.jpg requests a second
 // (wrk -t1 -c4) with the whole snapshot (snapshot_bench) within 1.1x of its time without that
 // load (and, measured alike, with 20 live viewers against none); one stalled viewer for 60 s:
@@ -23,9 +27,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "capture/capture_system.h"
 #include "bench/process_figures.h"
@@ -72,11 +78,12 @@ class Program {
     QString Url(const char* path) const {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QLatin1String(path));
     }
-    int Snapshots() const {
-        const HttpAnswer a = Curl(Url("/status.json"), {}, 5);
-        return QJsonDocument::fromJson(a.body).object().value(QStringLiteral("snapshots")).toInt();
+    int Snapshots() const { return status().value(QStringLiteral("snapshots")).toInt(); }
+    // Viewers of a kind ("stream" or "live") that the program counts.
+    int Viewers(const QString& kind) const {
+        return status().value(QStringLiteral("viewers")).toObject().value(kind).toInt();
     }
-    // The program's share of one core over ms.
+    // The program's share of one core over ms: its utime + stime, all its threads.
     double Cpu(int ms) {
         const double c0 = ProcessCpuSeconds(QString::number(Pid()));
         QElapsedTimer clock;
@@ -87,22 +94,33 @@ class Program {
     }
 
   private:
+    QJsonObject status() const {
+        return QJsonDocument::fromJson(Curl(Url("/status.json"), {}, 5).body).object();
+    }
+
     QTemporaryDir dir_;
     QString ini_;
     int port_ = 0;
     QProcess process_;
 };
 
+// n curl processes on the URL, their output dropped; counted connected by the program's status.
 class Viewers {
   public:
-    Viewers(const QString& url, int n) {
+    Viewers(Program& program, const char* path, int n) {
         for (int i = 0; i < n; ++i) {
             auto& p = processes_.emplace_back(std::make_unique<QProcess>());
             p->start(QStringLiteral("curl"),
                      {QStringLiteral("-s"), QStringLiteral("-N"), QStringLiteral("-o"),
-                      QStringLiteral("/dev/null"), url});
+                      QStringLiteral("/dev/null"), program.Url(path)});
             p->waitForStarted();
         }
+        const QString kind = QLatin1String(path) == QLatin1String("/live.mjpg")
+                                 ? QStringLiteral("live")
+                                 : QStringLiteral("stream");
+        for (int i = 0; i < 50 && (connected_ = program.Viewers(kind)) < n; ++i)
+            QThread::msleep(100);
+        // Past the connections' start-up before the measurement.
         QThread::msleep(1500);
     }
     ~Viewers() {
@@ -111,9 +129,11 @@ class Viewers {
             p->waitForFinished(5000);
         }
     }
+    int Connected() const { return connected_; }
 
   private:
     std::list<std::unique_ptr<QProcess>> processes_;
+    int connected_ = 0;
 };
 
 QString argValue(const QStringList& args, const QString& name, const QString& def) {
@@ -149,6 +169,18 @@ SnapshotTime snapshotTime() {
     return {};
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+QString listed(const std::vector<double>& values) {
+    QStringList parts;
+    for (const double v : values) parts << QString::number(v, 'f', 2);
+    return parts.join(QStringLiteral(" "));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,41 +188,74 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     InitCapture();
     const QStringList args = app.arguments();
-    const int ms = argValue(args, QStringLiteral("--seconds"), QStringLiteral("10")).toInt() * 1000;
+    const int ms = argValue(args, QStringLiteral("--seconds"), QStringLiteral("15")).toInt() * 1000;
     const int stallSeconds =
         argValue(args, QStringLiteral("--stall"), QStringLiteral("60")).toInt();
+    const int rounds =
+        std::max(1, argValue(args, QStringLiteral("--rounds"), QStringLiteral("5")).toInt());
+    const int warmupSeconds =
+        argValue(args, QStringLiteral("--warmup"), QStringLiteral("5")).toInt();
 
     Program program;
     if (!program.WaitForSnapshot()) {
         std::fprintf(stderr, "the program served no snapshot\n");
         return 1;
     }
-    QThread::msleep(2000);
+    QThread::msleep(static_cast<unsigned long>(warmupSeconds) * 1000);
 
-    const double idle = program.Cpu(ms);
-    double stream20 = 0, live1 = 0, live20 = 0;
+    // The four cases, measured in rounds; each round runs them in the order opposite to the
+    // round before, so that a load on the machine that rises or falls meanwhile weighs on
+    // each case alike. The figures are the medians of the rounds.
+    struct Case {
+        const char* name;
+        const char* path;  // nullptr: no viewer
+        int viewers;
+        std::vector<double> cpu;
+    };
+    std::vector<Case> cases{{"no viewer", nullptr, 0, {}},
+                            {"20 /stream.mjpg viewers", "/stream.mjpg", 20, {}},
+                            {"1 /live.mjpg viewer", "/live.mjpg", 1, {}},
+                            {"20 /live.mjpg viewers", "/live.mjpg", 20, {}}};
+    std::printf("program CPU, share of one core, %d s per case, %d rounds:\n", ms / 1000, rounds);
+    for (int r = 0; r < rounds; ++r) {
+        std::printf("  round %d:", r + 1);
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            Case& c = cases[r % 2 == 0 ? i : cases.size() - 1 - i];
+            std::unique_ptr<Viewers> v;
+            if (c.path) v = std::make_unique<Viewers>(program, c.path, c.viewers);
+            if (v && v->Connected() != c.viewers)
+                std::printf(" [only %d of %d %s viewers connected]", v->Connected(), c.viewers,
+                            c.path);
+            c.cpu.push_back(program.Cpu(ms));
+        }
+        for (const Case& c : cases) std::printf(" %s %.4f,", c.name, c.cpu.back());
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    const double idle = median(cases[0].cpu), stream20 = median(cases[1].cpu);
+    const double live1 = median(cases[2].cpu), live20 = median(cases[3].cpu);
+    std::printf("  medians: no viewer %.4f, 20 stream %.4f, 1 live %.4f, 20 live %.4f\n", idle,
+                stream20, live1, live20);
+    std::vector<double> streamRatios, liveRatios;
+    for (int r = 0; r < rounds; ++r) {
+        streamRatios.push_back(cases[1].cpu[r] / cases[0].cpu[r]);
+        liveRatios.push_back(cases[3].cpu[r] / cases[2].cpu[r]);
+    }
+    std::printf("20 stream viewers / none: %.2fx of medians (goal <= 1.1: %s); per round %s\n",
+                stream20 / idle, stream20 / idle <= 1.1 ? "met" : "NOT met",
+                qPrintable(listed(streamRatios)));
+    std::printf("20 live viewers / one:    %.2fx of medians (goal <= 1.5: %s); per round %s\n",
+                live20 / live1, live20 / live1 <= 1.5 ? "met" : "NOT met",
+                qPrintable(listed(liveRatios)));
+    std::fflush(stdout);
+
     // The whole snapshot's time beside the program: no viewer, then 20 live viewers.
     const SnapshotTime quiet = snapshotTime();
     SnapshotTime watched;
     {
-        Viewers v(program.Url("/stream.mjpg"), 20);
-        stream20 = program.Cpu(ms);
-    }
-    {
-        Viewers v(program.Url("/live.mjpg"), 1);
-        live1 = program.Cpu(ms);
-    }
-    {
-        Viewers v(program.Url("/live.mjpg"), 20);
-        live20 = program.Cpu(ms);
+        Viewers v(program, "/live.mjpg", 20);
         watched = snapshotTime();
     }
-    std::printf(
-        "program CPU (share of a core): no viewer %.3f, 20 stream viewers %.3f, 1 live %.3f, "
-        "20 live %.3f\n",
-        idle, stream20, live1, live20);
-    std::printf("20 stream viewers / none: %.2fx (goal <= 1.1)\n", stream20 / idle);
-    std::printf("20 live viewers / one:    %.2fx (goal <= 1.5)\n", live20 / live1);
     std::printf(
         "whole snapshot 1920x1080, wall-clock: %.2f ms no viewer, %.2f ms with 20 live viewers: "
         "%.2fx\n",
