@@ -3,13 +3,15 @@
 // stalled viewer's effect on memory and on the snapshots. All in one run, as ratios.
 //
 //   build/bench/web_bench [--seconds=N] [--rounds=N] [--warmup=N] [--stall=N]
-//                                                   (15, 5, 5 and 60 by default)
+//                                                   (15, 5, 15 and 60 by default)
 //
 // The program runs headless on the 1920x1080 MJPG synthetic camera, a snapshot a second, the
 // live stream at 10 frames a second; viewers are curl processes (their time is not the
-// program's). The program's processor time is its utime + stime from /proc, over --seconds
-// per case; it spends only a few per cent of a core, so a single short measurement on a
-// shared machine says little: the cases alternate in --rounds rounds and the medians count.
+// program's). The program's processor time (all its threads; its CPU clock in nanoseconds,
+// /proc's utime + stime in clock ticks beside it) is taken over --seconds per case after
+// --warmup (its first seconds cost more). It spends only a few per cent of a core, so a
+// single short measurement on a shared machine says little: the cases alternate in --rounds
+// rounds and the medians count.
 // Goals: 20 /live.mjpg viewers at most 1.5x the program's time with one; 20
 // /stream.mjpg viewers at most 1.1x no viewer; at least 3000 /latest.jpg requests a second
 // (wrk -t1 -c4) with the whole snapshot (snapshot_bench) within 1.1x of its time without that
@@ -83,14 +85,22 @@ class Program {
     int Viewers(const QString& kind) const {
         return status().value(QStringLiteral("viewers")).toObject().value(kind).toInt();
     }
-    // The program's share of one core over ms: its utime + stime, all its threads.
-    double Cpu(int ms) {
-        const double c0 = ProcessCpuSeconds(QString::number(Pid()));
+    // The program's share of one core over ms, all its threads: from its CPU clock in
+    // nanoseconds and, as a check, from /proc's utime + stime in clock ticks.
+    struct Share {
+        double fine = 0;
+        double ticks = 0;
+    };
+    Share Cpu(int ms) {
+        const auto pid = static_cast<pid_t>(Pid());
+        const double f0 = ProcessCpuSecondsFine(pid);
+        const double t0 = ProcessCpuSeconds(QString::number(pid));
         QElapsedTimer clock;
         clock.start();
         QThread::msleep(static_cast<unsigned long>(ms));
-        return (ProcessCpuSeconds(QString::number(Pid())) - c0) /
-               (double(clock.elapsed()) / 1000.0);
+        const double seconds = double(clock.elapsed()) / 1000.0;
+        return {(ProcessCpuSecondsFine(pid) - f0) / seconds,
+                (ProcessCpuSeconds(QString::number(pid)) - t0) / seconds};
     }
 
   private:
@@ -194,7 +204,7 @@ int main(int argc, char** argv) {
     const int rounds =
         std::max(1, argValue(args, QStringLiteral("--rounds"), QStringLiteral("5")).toInt());
     const int warmupSeconds =
-        argValue(args, QStringLiteral("--warmup"), QStringLiteral("5")).toInt();
+        argValue(args, QStringLiteral("--warmup"), QStringLiteral("15")).toInt();
 
     Program program;
     if (!program.WaitForSnapshot()) {
@@ -210,13 +220,17 @@ int main(int argc, char** argv) {
         const char* name;
         const char* path;  // nullptr: no viewer
         int viewers;
-        std::vector<double> cpu;
+        std::vector<double> cpu;    // from the CPU clock
+        std::vector<double> ticks;  // from /proc, in clock ticks
     };
-    std::vector<Case> cases{{"no viewer", nullptr, 0, {}},
-                            {"20 /stream.mjpg viewers", "/stream.mjpg", 20, {}},
-                            {"1 /live.mjpg viewer", "/live.mjpg", 1, {}},
-                            {"20 /live.mjpg viewers", "/live.mjpg", 20, {}}};
-    std::printf("program CPU, share of one core, %d s per case, %d rounds:\n", ms / 1000, rounds);
+    std::vector<Case> cases{{"no viewer", nullptr, 0, {}, {}},
+                            {"20 stream", "/stream.mjpg", 20, {}, {}},
+                            {"1 live", "/live.mjpg", 1, {}, {}},
+                            {"20 live", "/live.mjpg", 20, {}, {}}};
+    std::printf(
+        "program CPU, share of one core, %d s per case, %d rounds (20 stream: viewers of "
+        "/stream.mjpg; live: of /live.mjpg):\n",
+        ms / 1000, rounds);
     for (int r = 0; r < rounds; ++r) {
         std::printf("  round %d:", r + 1);
         for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -226,27 +240,31 @@ int main(int argc, char** argv) {
             if (v && v->Connected() != c.viewers)
                 std::printf(" [only %d of %d %s viewers connected]", v->Connected(), c.viewers,
                             c.path);
-            c.cpu.push_back(program.Cpu(ms));
+            const Program::Share share = program.Cpu(ms);
+            c.cpu.push_back(share.fine);
+            c.ticks.push_back(share.ticks);
         }
         for (const Case& c : cases) std::printf(" %s %.4f,", c.name, c.cpu.back());
         std::printf("\n");
         std::fflush(stdout);
     }
-    const double idle = median(cases[0].cpu), stream20 = median(cases[1].cpu);
-    const double live1 = median(cases[2].cpu), live20 = median(cases[3].cpu);
-    std::printf("  medians: no viewer %.4f, 20 stream %.4f, 1 live %.4f, 20 live %.4f\n", idle,
-                stream20, live1, live20);
-    std::vector<double> streamRatios, liveRatios;
-    for (int r = 0; r < rounds; ++r) {
-        streamRatios.push_back(cases[1].cpu[r] / cases[0].cpu[r]);
-        liveRatios.push_back(cases[3].cpu[r] / cases[2].cpu[r]);
-    }
-    std::printf("20 stream viewers / none: %.2fx of medians (goal <= 1.1: %s); per round %s\n",
-                stream20 / idle, stream20 / idle <= 1.1 ? "met" : "NOT met",
-                qPrintable(listed(streamRatios)));
-    std::printf("20 live viewers / one:    %.2fx of medians (goal <= 1.5: %s); per round %s\n",
-                live20 / live1, live20 / live1 <= 1.5 ? "met" : "NOT met",
-                qPrintable(listed(liveRatios)));
+    std::printf("  medians:");
+    for (const Case& c : cases) std::printf(" %s %.4f,", c.name, median(c.cpu));
+    std::printf("\n  medians from /proc utime+stime (10 ms ticks):");
+    for (const Case& c : cases) std::printf(" %s %.4f,", c.name, median(c.ticks));
+    std::printf("\n");
+    // Each goal: the ratio of the medians, and the rounds' own ratios for their spread.
+    const auto goal = [&](const char* what, const Case& with, const Case& without, double most) {
+        const double ratio = median(with.cpu) / median(without.cpu);
+        std::vector<double> perRound;
+        for (std::size_t r = 0; r < with.cpu.size(); ++r)
+            perRound.push_back(with.cpu[r] / without.cpu[r]);
+        std::printf("%s: %.2fx (goal <= %.1f: %s; from /proc %.2fx; rounds %s)\n", what, ratio,
+                    most, ratio <= most ? "met" : "NOT met",
+                    median(with.ticks) / median(without.ticks), qPrintable(listed(perRound)));
+    };
+    goal("20 stream viewers / none", cases[1], cases[0], 1.1);
+    goal("20 live viewers / one   ", cases[3], cases[2], 1.5);
     std::fflush(stdout);
 
     // The whole snapshot's time beside the program: no viewer, then 20 live viewers.
