@@ -38,6 +38,34 @@
     </message>
 </context>
 <context>
+    <name>CameraControls</name>
+    <message>
+        <location filename="../capture/camera_controls.cpp" line="94"/>
+        <source>Kamera nemá ovládací prvky (není to zařízení V4L2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../capture/camera_controls.cpp" line="112"/>
+        <source>Kamera odmítla hodnotu %1 pro „%2“: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../capture/camera_controls.cpp" line="143"/>
+        <source>Kamera nemá ovládací prvek %1 uložený v nastavení.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../capture/camera_controls.cpp" line="152"/>
+        <source>Kamera změnila hodnotu „%1“ z %2 na %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../capture/v4l2_controls.cpp" line="66"/>
+        <source>Ovládací prvky kamery %1 nelze otevřít: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CameraWatch</name>
     <message>
         <location filename="../capture/camera_watch.cpp" line="208"/>
@@ -47,6 +75,39 @@
     <message>
         <location filename="../capture/camera_watch.cpp" line="231"/>
         <source>Kamera „%1“ nedodává obraz: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ControlsCommand</name>
+    <message>
+        <location filename="../app/controls_command.cpp" line="52"/>
+        <source>, po %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/controls_command.cpp" line="64"/>
+        <source>--control %1: chybí NÁZEV=HODNOTA (například brightness=160).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/controls_command.cpp" line="70"/>
+        <source>Kamera nemá ovládací prvek „%1“; zornik --controls vypíše, které má.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/controls_command.cpp" line="75"/>
+        <source>„%1“ je tlačítko bez hodnoty; nelze je uložit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/controls_command.cpp" line="81"/>
+        <source>Hodnota „%1“ pro „%2“ není platná; prvek bere %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/controls_command.cpp" line="106"/>
+        <source>Kamera z nastavení (č. %1) není připojena.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -81,6 +142,34 @@
     <message>
         <location filename="../settings/folder_picker.cpp" line="73"/>
         <source>Potvrzení</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PictureControlsDialog</name>
+    <message>
+        <location filename="../settings/picture_controls_dialog.cpp" line="33"/>
+        <source>Obraz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/picture_controls_dialog.cpp" line="39"/>
+        <source>Kamera nemá žádné ovládací prvky.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/picture_controls_dialog.cpp" line="92"/>
+        <source>&amp;Výchozí</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/picture_controls_dialog.cpp" line="93"/>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/picture_controls_dialog.cpp" line="94"/>
+        <source>Storno</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -128,7 +217,7 @@
 <context>
     <name>Station</name>
     <message>
-        <location filename="../station/station.cpp" line="58"/>
+        <location filename="../station/station.cpp" line="61"/>
         <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -423,43 +512,53 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="235"/>
-        <source>Interval musí být celé číslo sekund od 0 do %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../settings/setting_dialog.cpp" line="238"/>
-        <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../settings/setting_dialog.cpp" line="240"/>
-        <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
+        <location filename="../settings/setting_dialog.cpp" line="117"/>
+        <source>Obraz…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../settings/setting_dialog.cpp" line="243"/>
-        <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
+        <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="245"/>
-        <source>Port musí být celé číslo od 0 do 65535 (0 = bez webového serveru)</source>
+        <location filename="../settings/setting_dialog.cpp" line="246"/>
+        <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../settings/setting_dialog.cpp" line="248"/>
+        <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="251"/>
+        <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="253"/>
+        <source>Port musí být celé číslo od 0 do 65535 (0 = bez webového serveru)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="256"/>
         <source>Živý obraz musí mít celý počet snímků za sekundu od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="262"/>
+        <location filename="../settings/setting_dialog.cpp" line="270"/>
         <source>%1, „%2“ jím není.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="308"/>
+        <location filename="../settings/setting_dialog.cpp" line="316"/>
         <source>Systém nedokáže heslo zašifrovat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="333"/>
+        <source>Vyberte kameru ze seznamu.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
