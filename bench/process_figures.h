@@ -1,5 +1,6 @@
 #pragma once
 
+#include <time.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -21,6 +22,17 @@ inline double ProcessCpuSeconds(const QString& pid) {
     const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
     if (fields.size() < 13) return 0;
     return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The same time in nanoseconds, from the process's CPU clock (all its threads, those that
+// ended too); /proc rounds it to clock ticks (10 ms), too coarse for a process that spends a
+// few per cent of a core. Falls back to /proc where the clock cannot be read.
+inline double ProcessCpuSecondsFine(pid_t pid) {
+    clockid_t clock;
+    timespec t{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0)
+        return ProcessCpuSeconds(QString::number(pid));
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // Resident memory of the process (pid, or "self"), from /proc/<pid>/status.

@@ -2,11 +2,17 @@
 // none, /latest.jpg's request rate under wrk and the snapshot's own time meanwhile, and a
 // stalled viewer's effect on memory and on the snapshots. All in one run, as ratios.
 //
-//   build/bench/web_bench [--seconds=N] [--stall=N]   (10 and 60 by default)
+//   build/bench/web_bench [--seconds=N] [--rounds=N] [--warmup=N] [--stall=N]
+//                                                   (15, 5, 15 and 60 by default)
 //
 // The program runs headless on the 1920x1080 MJPG synthetic camera, a snapshot a second, the
 // live stream at 10 frames a second; viewers are curl processes (their time is not the
-// program's). Goals: 20 /live.mjpg viewers at most 1.5x the program's time with one; 20
+// program's). The program's processor time (all its threads; its CPU clock in nanoseconds,
+// /proc's utime + stime in clock ticks beside it) is taken over --seconds per case after
+// --warmup (its first seconds cost more). It spends only a few per cent of a core, so a
+// single short measurement on a shared machine says little: the cases alternate in --rounds
+// rounds and the medians count.
+// Goals: 20 /live.mjpg viewers at most 1.5x the program's time with one; 20
 // /stream.mjpg viewers at most 1.1x no viewer; at least 3000 /latest.jpg requests a second
 // (wrk -t1 -c4) with the whole snapshot (snapshot_bench) within 1.1x of its time without that
 // load (and, measured alike, with 20 live viewers against none); one stalled viewer for 60 s:
@@ -23,9 +29,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "capture/capture_system.h"
 #include "bench/process_figures.h"
@@ -72,37 +80,57 @@ class Program {
     QString Url(const char* path) const {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QLatin1String(path));
     }
-    int Snapshots() const {
-        const HttpAnswer a = Curl(Url("/status.json"), {}, 5);
-        return QJsonDocument::fromJson(a.body).object().value(QStringLiteral("snapshots")).toInt();
+    int Snapshots() const { return status().value(QStringLiteral("snapshots")).toInt(); }
+    // Viewers of a kind ("stream" or "live") that the program counts.
+    int Viewers(const QString& kind) const {
+        return status().value(QStringLiteral("viewers")).toObject().value(kind).toInt();
     }
-    // The program's share of one core over ms.
-    double Cpu(int ms) {
-        const double c0 = ProcessCpuSeconds(QString::number(Pid()));
+    // The program's share of one core over ms, all its threads: from its CPU clock in
+    // nanoseconds and, as a check, from /proc's utime + stime in clock ticks.
+    struct Share {
+        double fine = 0;
+        double ticks = 0;
+    };
+    Share Cpu(int ms) {
+        const auto pid = static_cast<pid_t>(Pid());
+        const double f0 = ProcessCpuSecondsFine(pid);
+        const double t0 = ProcessCpuSeconds(QString::number(pid));
         QElapsedTimer clock;
         clock.start();
         QThread::msleep(static_cast<unsigned long>(ms));
-        return (ProcessCpuSeconds(QString::number(Pid())) - c0) /
-               (double(clock.elapsed()) / 1000.0);
+        const double seconds = double(clock.elapsed()) / 1000.0;
+        return {(ProcessCpuSecondsFine(pid) - f0) / seconds,
+                (ProcessCpuSeconds(QString::number(pid)) - t0) / seconds};
     }
 
   private:
+    QJsonObject status() const {
+        return QJsonDocument::fromJson(Curl(Url("/status.json"), {}, 5).body).object();
+    }
+
     QTemporaryDir dir_;
     QString ini_;
     int port_ = 0;
     QProcess process_;
 };
 
+// n curl processes on the URL, their output dropped; counted connected by the program's status.
 class Viewers {
   public:
-    Viewers(const QString& url, int n) {
+    Viewers(Program& program, const char* path, int n) {
         for (int i = 0; i < n; ++i) {
             auto& p = processes_.emplace_back(std::make_unique<QProcess>());
             p->start(QStringLiteral("curl"),
                      {QStringLiteral("-s"), QStringLiteral("-N"), QStringLiteral("-o"),
-                      QStringLiteral("/dev/null"), url});
+                      QStringLiteral("/dev/null"), program.Url(path)});
             p->waitForStarted();
         }
+        const QString kind = QLatin1String(path) == QLatin1String("/live.mjpg")
+                                 ? QStringLiteral("live")
+                                 : QStringLiteral("stream");
+        for (int i = 0; i < 50 && (connected_ = program.Viewers(kind)) < n; ++i)
+            QThread::msleep(100);
+        // Past the connections' start-up before the measurement.
         QThread::msleep(1500);
     }
     ~Viewers() {
@@ -111,9 +139,11 @@ class Viewers {
             p->waitForFinished(5000);
         }
     }
+    int Connected() const { return connected_; }
 
   private:
     std::list<std::unique_ptr<QProcess>> processes_;
+    int connected_ = 0;
 };
 
 QString argValue(const QStringList& args, const QString& name, const QString& def) {
@@ -149,6 +179,18 @@ SnapshotTime snapshotTime() {
     return {};
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+QString listed(const std::vector<double>& values) {
+    QStringList parts;
+    for (const double v : values) parts << QString::number(v, 'f', 2);
+    return parts.join(QStringLiteral(" "));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,41 +198,82 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     InitCapture();
     const QStringList args = app.arguments();
-    const int ms = argValue(args, QStringLiteral("--seconds"), QStringLiteral("10")).toInt() * 1000;
+    const int ms = argValue(args, QStringLiteral("--seconds"), QStringLiteral("15")).toInt() * 1000;
     const int stallSeconds =
         argValue(args, QStringLiteral("--stall"), QStringLiteral("60")).toInt();
+    const int rounds =
+        std::max(1, argValue(args, QStringLiteral("--rounds"), QStringLiteral("5")).toInt());
+    const int warmupSeconds =
+        argValue(args, QStringLiteral("--warmup"), QStringLiteral("15")).toInt();
 
     Program program;
     if (!program.WaitForSnapshot()) {
         std::fprintf(stderr, "the program served no snapshot\n");
         return 1;
     }
-    QThread::msleep(2000);
+    QThread::msleep(static_cast<unsigned long>(warmupSeconds) * 1000);
 
-    const double idle = program.Cpu(ms);
-    double stream20 = 0, live1 = 0, live20 = 0;
+    // The four cases, measured in rounds; each round runs them in the order opposite to the
+    // round before, so that a load on the machine that rises or falls meanwhile weighs on
+    // each case alike. The figures are the medians of the rounds.
+    struct Case {
+        const char* name;
+        const char* path;  // nullptr: no viewer
+        int viewers;
+        std::vector<double> cpu;    // from the CPU clock
+        std::vector<double> ticks;  // from /proc, in clock ticks
+    };
+    std::vector<Case> cases{{"no viewer", nullptr, 0, {}, {}},
+                            {"20 stream", "/stream.mjpg", 20, {}, {}},
+                            {"1 live", "/live.mjpg", 1, {}, {}},
+                            {"20 live", "/live.mjpg", 20, {}, {}}};
+    std::printf(
+        "program CPU, share of one core, %d s per case, %d rounds (20 stream: viewers of "
+        "/stream.mjpg; live: of /live.mjpg):\n",
+        ms / 1000, rounds);
+    for (int r = 0; r < rounds; ++r) {
+        std::printf("  round %d:", r + 1);
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            Case& c = cases[r % 2 == 0 ? i : cases.size() - 1 - i];
+            std::unique_ptr<Viewers> v;
+            if (c.path) v = std::make_unique<Viewers>(program, c.path, c.viewers);
+            if (v && v->Connected() != c.viewers)
+                std::printf(" [only %d of %d %s viewers connected]", v->Connected(), c.viewers,
+                            c.path);
+            const Program::Share share = program.Cpu(ms);
+            c.cpu.push_back(share.fine);
+            c.ticks.push_back(share.ticks);
+        }
+        for (const Case& c : cases) std::printf(" %s %.4f,", c.name, c.cpu.back());
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    std::printf("  medians:");
+    for (const Case& c : cases) std::printf(" %s %.4f,", c.name, median(c.cpu));
+    std::printf("\n  medians from /proc utime+stime (10 ms ticks):");
+    for (const Case& c : cases) std::printf(" %s %.4f,", c.name, median(c.ticks));
+    std::printf("\n");
+    // Each goal: the ratio of the medians, and the rounds' own ratios for their spread.
+    const auto goal = [&](const char* what, const Case& with, const Case& without, double most) {
+        const double ratio = median(with.cpu) / median(without.cpu);
+        std::vector<double> perRound;
+        for (std::size_t r = 0; r < with.cpu.size(); ++r)
+            perRound.push_back(with.cpu[r] / without.cpu[r]);
+        std::printf("%s: %.2fx (goal <= %.1f: %s; from /proc %.2fx; rounds %s)\n", what, ratio,
+                    most, ratio <= most ? "met" : "NOT met",
+                    median(with.ticks) / median(without.ticks), qPrintable(listed(perRound)));
+    };
+    goal("20 stream viewers / none", cases[1], cases[0], 1.1);
+    goal("20 live viewers / one   ", cases[3], cases[2], 1.5);
+    std::fflush(stdout);
+
     // The whole snapshot's time beside the program: no viewer, then 20 live viewers.
     const SnapshotTime quiet = snapshotTime();
     SnapshotTime watched;
     {
-        Viewers v(program.Url("/stream.mjpg"), 20);
-        stream20 = program.Cpu(ms);
-    }
-    {
-        Viewers v(program.Url("/live.mjpg"), 1);
-        live1 = program.Cpu(ms);
-    }
-    {
-        Viewers v(program.Url("/live.mjpg"), 20);
-        live20 = program.Cpu(ms);
+        Viewers v(program, "/live.mjpg", 20);
         watched = snapshotTime();
     }
-    std::printf(
-        "program CPU (share of a core): no viewer %.3f, 20 stream viewers %.3f, 1 live %.3f, "
-        "20 live %.3f\n",
-        idle, stream20, live1, live20);
-    std::printf("20 stream viewers / none: %.2fx (goal <= 1.1)\n", stream20 / idle);
-    std::printf("20 live viewers / one:    %.2fx (goal <= 1.5)\n", live20 / live1);
     std::printf(
         "whole snapshot 1920x1080, wall-clock: %.2f ms no viewer, %.2f ms with 20 live viewers: "
         "%.2fx\n",

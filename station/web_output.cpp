@@ -121,8 +121,7 @@ void WebOutput::follow() {
         [server, &graph](double, const std::uint8_t* buffer, std::size_t length) {
             if (!server->WantsLiveFrame()) return;
             if (isJpeg(buffer, length)) {
-                server->PublishLiveJpeg(QByteArray(reinterpret_cast<const char*>(buffer),
-                                                   static_cast<qsizetype>(length)));
+                server->PublishLiveJpeg(QByteArrayView(buffer, static_cast<qsizetype>(length)));
                 return;
             }
             Bitmap frame;

@@ -25,8 +25,9 @@ MjpegViewer::~MjpegViewer() {
 
 void MjpegViewer::Offer(const SharedFrame& frame) {
     // The same frame may be offered twice: at the start and by the delivery that announced it.
-    if (over_ || ending_ || frame.jpeg.get() == lastOffered_) return;
-    lastOffered_ = frame.jpeg.get();
+    // The reference held keeps its buffer, so a later frame cannot come at the same address.
+    if (over_ || ending_ || frame.part.get() == lastOffered_.get()) return;
+    lastOffered_ = frame.part;
     if (chunksInFlight_ > 0) {
         waiting_ = frame;
         return;
@@ -35,12 +36,9 @@ void MjpegViewer::Offer(const SharedFrame& frame) {
 }
 
 void MjpegViewer::send(const SharedFrame& frame) {
-    SoupMessageBody* body = bodyOf(msg_);
-    const SharedBytes closing = PartClosing();
-    soup_message_body_append_bytes(body, frame.partHeader.get());
-    soup_message_body_append_bytes(body, frame.jpeg.get());
-    soup_message_body_append_bytes(body, closing.get());
-    chunksInFlight_ = 3;
+    // Header, JPEG and closing boundary in one buffer: one write, one wake-up of the reader.
+    soup_message_body_append_bytes(bodyOf(msg_), frame.part.get());
+    chunksInFlight_ = 1;
     inFlightSince_ = g_get_monotonic_time();
     soup_server_message_unpause(msg_);
 }
@@ -64,6 +62,7 @@ void MjpegViewer::Check(gint64 now, gint64 timeout) {
 void MjpegViewer::end(GSocket* socket) {
     ending_ = true;
     waiting_ = SharedFrame{};
+    lastOffered_ = SharedBytes{};
     // A write waiting on the connection fails at once; an idle response ends its body.
     g_socket_shutdown(socket, TRUE, TRUE, nullptr);
     soup_message_body_complete(bodyOf(msg_));
@@ -82,5 +81,6 @@ void MjpegViewer::onFinished(SoupServerMessage*, gpointer self) {
     if (viewer->over_) return;
     viewer->over_ = true;
     viewer->waiting_ = SharedFrame{};
+    viewer->lastOffered_ = SharedBytes{};
     viewer->ended_(viewer);
 }

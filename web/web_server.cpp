@@ -60,6 +60,7 @@ class WebServer::Loop {
     void answer(SoupServerMessage* msg, const char* path);
     void startStream(SoupServerMessage* msg, Viewers& viewers, std::atomic<int>& count,
                      const SharedFrame& first);
+    const SharedFrame& withPart(const SharedFrame& frame);
 
     WebServer& owner_;
     GObjectPtr<SoupServer> server_;
@@ -67,6 +68,7 @@ class WebServer::Loop {
     SharedBytes page_;
     Viewers streams_;
     Viewers lives_;
+    SharedFrame partMade_;  // the last snapshot whose part was made for the stream viewers
     // Viewers whose response is over, destroyed outside the signal that told it.
     std::vector<std::unique_ptr<MjpegViewer>> ended_;
     GSourcePtr dropSource_;  // attached while ended_ holds viewers
@@ -214,9 +216,18 @@ void WebServer::Loop::startStream(SoupServerMessage* msg, Viewers& viewers, std:
             return;
         }
     });
-    if (first) viewer->Offer(first);
+    if (first) viewer->Offer(withPart(first));
     viewers.push_back(std::move(viewer));
     ++count;
+}
+
+// Snapshots come without their part: it is made here, off the saving thread, once per
+// snapshot and only when a stream viewer wants it.
+const SharedFrame& WebServer::Loop::withPart(const SharedFrame& frame) {
+    if (frame.part) return frame;
+    // partMade_ holds its JPEG, so another snapshot cannot come at the same address.
+    if (partMade_.jpeg.get() != frame.jpeg.get()) partMade_ = WithPart(frame);
+    return partMade_;
 }
 
 gboolean WebServer::Loop::dropEnded(gpointer self) {
@@ -249,8 +260,10 @@ void WebServer::Loop::Deliver() {
         if (std::exchange(shared.snapshotNew, false)) snapshot = shared.snapshot;
         if (std::exchange(shared.liveNew, false)) live = shared.live;
     }
-    if (snapshot)
-        for (const auto& viewer : streams_) viewer->Offer(snapshot);
+    if (snapshot && !streams_.empty()) {
+        const SharedFrame& frame = withPart(snapshot);
+        for (const auto& viewer : streams_) viewer->Offer(frame);
+    }
     if (live)
         for (const auto& viewer : lives_) viewer->Offer(live);
 }
@@ -340,8 +353,8 @@ bool WebServer::WantsLiveFrame() {
     return false;
 }
 
-void WebServer::PublishLiveJpeg(const QByteArray& jpeg) {
-    SharedFrame frame = MakeSharedFrame(jpeg);
+void WebServer::PublishLiveJpeg(QByteArrayView jpeg) {
+    SharedFrame frame = MakeStreamFrame(jpeg);
     const std::lock_guard lock(shared_->mutex);
     shared_->live = std::move(frame);
     shared_->liveNew = true;
@@ -350,8 +363,7 @@ void WebServer::PublishLiveJpeg(const QByteArray& jpeg) {
 
 void WebServer::PublishLiveFrame(const Bitmap& frame) {
     const std::vector<std::uint8_t> jpeg = EncodeJpeg(frame, kLiveQuality);
-    PublishLiveJpeg(QByteArray(reinterpret_cast<const char*>(jpeg.data()),
-                               static_cast<qsizetype>(jpeg.size())));
+    PublishLiveJpeg(QByteArrayView(jpeg.data(), static_cast<qsizetype>(jpeg.size())));
 }
 
 void WebServer::SetCamera(const QString& name, CameraState state, const QString& format) {

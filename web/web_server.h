@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -38,9 +39,10 @@ class WebServer {
 
     // A snapshot as saved: its JPEG bytes (shared, not copied) and what the status tells of it.
     void PublishSnapshot(const QByteArray& jpeg, const SnapshotInfo& info);
-    // The camera's live picture: a frame that is a JPEG already (an MJPG camera's), or a raw
-    // frame, encoded here at quality 80. Call only when WantsLiveFrame() said yes.
-    void PublishLiveJpeg(const QByteArray& jpeg);
+    // The camera's live picture: a frame that is a JPEG already (an MJPG camera's; copied once,
+    // into the stream's part), or a raw frame, encoded here at quality 80. Call only when
+    // WantsLiveFrame() said yes.
+    void PublishLiveJpeg(QByteArrayView jpeg);
     void PublishLiveFrame(const Bitmap& frame);
     // Whether somebody watches /live.mjpg and the next live frame is due at the configured
     // rate: a yes counts as the frame being taken. Without viewers it stays false, so the camera
