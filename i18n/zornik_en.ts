@@ -87,12 +87,17 @@
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../settings/main_load.cpp" line="48"/>
+        <location filename="../settings/main_load.cpp" line="65"/>
         <source>V souboru nastavení %1 není hodnota klíče %2 celé číslo (&apos;%3&apos;); platí výchozí hodnota %4.</source>
         <translation>In the settings file %1 the value of the key %2 is not a whole number (&apos;%3&apos;); the default %4 applies.</translation>
     </message>
     <message>
-        <location filename="../settings/main_load.cpp" line="87"/>
+        <location filename="../settings/main_load.cpp" line="73"/>
+        <source>V souboru nastavení %1 není hodnota klíče %2 známé místo (&apos;%3&apos;); platí výchozí hodnota %4.</source>
+        <translation>In the settings file %1 the value of the key %2 is not a known place (&apos;%3&apos;); the default %4 applies.</translation>
+    </message>
+    <message>
+        <location filename="../settings/main_load.cpp" line="81"/>
         <source>V souboru nastavení %1 obsahuje hodnota klíče %2 nulový znak, který název souboru mít nemůže; platí výchozí hodnota %3.</source>
         <translation>In the settings file %1 the value of the key %2 holds a NUL character, which no file name can hold; the default %3 applies.</translation>
     </message>
@@ -120,7 +125,7 @@
 <context>
     <name>Snapshot</name>
     <message>
-        <location filename="../snapshot/snapshot.cpp" line="71"/>
+        <location filename="../snapshot/snapshot.cpp" line="72"/>
         <source>Kamera nedodává obraz</source>
         <translation>The camera delivers no picture</translation>
     </message>

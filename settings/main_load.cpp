@@ -32,6 +32,23 @@ bool IsStampSizeText(const QString& text) {
            IsWholeNumberIn(text.trimmed(), 0, kMaxStampSize, true);
 }
 
+std::optional<StampPlace> ParseStampPlace(const QString& text) {
+    static const struct {
+        const char* name;
+        StampPlace place;
+    } kPlaces[] = {{"vlevo-nahore", StampPlace::TopLeft},
+                   {"vpravo-nahore", StampPlace::TopRight},
+                   {"vlevo-dole", StampPlace::BottomLeft},
+                   {"vpravo-dole", StampPlace::BottomRight},
+                   {"nahore", StampPlace::Top},
+                   {"dole", StampPlace::Bottom}};
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return StampPlace::TopLeft;
+    for (const auto& p : kPlaces)
+        if (t.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0) return p.place;
+    return std::nullopt;
+}
+
 namespace {
 QString latin(const char* text) { return QString::fromLatin1(text); }
 
@@ -83,6 +100,14 @@ void loadWeb(const IniValues& ini, WebSettings& web, QStringList& problems) {
     }
 }
 
+QString notAPlace(const IniValues& ini, const TextKey& key, const QString& value) {
+    return QCoreApplication::translate(
+               "Settings",
+               "V souboru nastavení %1 není hodnota klíče %2 známé místo ('%3'); platí výchozí "
+               "hodnota %4.")
+        .arg(ini.FileName(), latin(key.name), shown(value), QString::fromUtf8(key.def));
+}
+
 QString notAFileName(const IniValues& ini, const TextKey& key) {
     return QCoreApplication::translate(
                "Settings",
@@ -127,6 +152,15 @@ QStringList LoadMainSettings(const QString& iniPath, RuntimeSettings& rs, MainLo
     rs.ArchiveMaxDays = std::max(0, Read(ini, keys::ArchivMaxDni));
     rs.StampSize = ParseStampSize(Read(ini, keys::VelikostRazitka));
     rs.AfterSnapshotCommand = Read(ini, keys::PrikazPoSnimku);
+    rs.StampTemplate = Read(ini, keys::RazitkoText);
+    const QString place = Read(ini, keys::Poloha);
+    if (const auto parsed = ParseStampPlace(place)) {
+        rs.StampPosition = *parsed;
+    } else {
+        problems << notAPlace(ini, keys::Poloha, place);
+        rs.StampPosition = StampPlace::TopLeft;
+    }
+    rs.StampOutline = Read(ini, keys::Obrys);
     rs.UploadTarget = Read(ini, keys::Cil).trimmed();
     rs.UploadS3Endpoint = Read(ini, keys::S3Adresa).trimmed();
     rs.UploadS3Region = Read(ini, keys::S3Oblast).trimmed();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 #include "settings/runtime_settings.h"
 
@@ -12,6 +13,11 @@
 // The stamp size setting as text: empty, "0", or anything that is not a positive whole
 // number or "auto" gives 0; "auto" (any letter case) gives -1; a positive number itself.
 int ParseStampSize(const QString& text);
+
+// The stamp place setting ("vlevo-nahore", "vpravo-nahore", "vlevo-dole", "vpravo-dole",
+// "nahore", "dole", any letter case, blanks around ignored; empty is the default top-left);
+// nothing for any other text.
+std::optional<StampPlace> ParseStampPlace(const QString& text);
 
 // What the main load sets on the main window.
 class MainLoadTarget {

@@ -14,6 +14,9 @@ struct WebSettings {
     int LiveFps = 5;
 };
 
+// Where the stamp sits on the frame; Top and Bottom are bands across the whole width.
+enum class StampPlace { TopLeft, TopRight, BottomLeft, BottomRight, Top, Bottom };
+
 // The main window's settings in memory, loaded from the settings file by
 // LoadMainSettings (the window's Nacti).
 struct RuntimeSettings {
@@ -31,6 +34,9 @@ struct RuntimeSettings {
     int ArchiveMaxDays = 0;        // delete archive images older than this; 0 = no limit
     int StampSize = 0;             // 0 = today's stamp, -1 = scaled to the frame, n = n pixels
     QString AfterSnapshotCommand;  // run after each saved image; empty = none
+    QString StampTemplate;         // the stamp's text template; empty = the date and time
+    StampPlace StampPosition = StampPlace::TopLeft;
+    bool StampOutline = false;  // outlined text on the picture instead of the black box
     // [ODESILANI]: where the images are sent; no uploads while UploadTarget is empty. The
     // secret itself is read from UploadSecretFile only by the uploader, never kept here.
     QString UploadTarget;

@@ -38,6 +38,10 @@ inline constexpr IntKey ArchivMaxSouboru{"SNIMKY", "ArchivMaxSouboru", 0};  // 0
 inline constexpr IntKey ArchivMaxDni{"SNIMKY", "ArchivMaxDni", 0};          // 0: no limit
 inline constexpr TextKey VelikostRazitka{"SNIMKY", "VelikostRazitka", ""};  // "", "auto", px
 inline constexpr TextKey PrikazPoSnimku{"SNIMKY", "PrikazPoSnimku", "", true};
+// [RAZITKO]: the stamp on every snapshot.
+inline constexpr TextKey RazitkoText{"RAZITKO", "Text", ""};  // template; "" = the date and time
+inline constexpr TextKey Poloha{"RAZITKO", "Poloha", "vlevo-nahore"};  // where the stamp sits
+inline constexpr FlagKey Obrys{"RAZITKO", "Obrys", false};  // outlined text instead of a box
 // [ODESILANI]: sending the images to a server or bucket; off while Cil is empty.
 inline constexpr TextKey Cil{"ODESILANI", "Cil", ""};                     // target folder URL
 inline constexpr TextKey S3Adresa{"ODESILANI", "S3Adresa", ""};           // S3 endpoint; "" = AWS

@@ -14,6 +14,7 @@
 #include "snapshot/jpeg_encoder.h"
 #include "common/log_categories.h"
 #include "snapshot/stamp.h"
+#include "snapshot/stamp_template.h"
 #include "snapshot/time_text.h"
 
 namespace {
@@ -94,6 +95,15 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         JpegEncoder encoder;
         saved.time = host.Now();
         stamp = FormatStampTime(saved.time, locale);
+        // The label keeps the time; only the picture carries the user's own text.
+        const QString stampText =
+            rs.StampTemplate.isEmpty()
+                ? stamp
+                : ExpandStampTemplate(rs.StampTemplate, saved.time, locale,
+                                      rs.StampTemplate.contains(QStringLiteral("%k"))
+                                          ? host.StampCameraName()
+                                          : QString());
+        const StampLook look{rs.StampSize, rs.StampPosition, rs.StampOutline};
 
         // Under the lock the new frame and the picture's old one trade places, and the old
         // frame's memory takes the encoder's copy. The copy's memory returns for the next
@@ -101,7 +111,7 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         {
             std::lock_guard<std::mutex> lock(picture.lock);
             std::swap(picture.bitmap, picture.spare.copy);
-            DrawStamp(picture.bitmap, stamp, host.StampDpi(), rs.StampSize);
+            DrawStamp(picture.bitmap, stampText, host.StampDpi(), look);
             encoder.LendMemory(std::move(picture.spare));
             BmpToJpeg(picture.bitmap, 80, encoder);
         }

@@ -31,6 +31,8 @@ class SnapshotHost : public virtual SnapshotClock {
     virtual void SnapshotSaved(const SavedSnapshot& snapshot) = 0;
     // The screen's logical resolution, which sets the stamp's pixel size.
     virtual int StampDpi() const { return 96; }
+    // The camera's name for the stamp's %k; empty when unknown.
+    virtual QString StampCameraName() { return {}; }
     // What lasts from one snapshot to the next for the archive's limits; without it (nullptr)
     // they are not acted on.
     virtual ArchiveRetention* Retention() { return nullptr; }

@@ -90,6 +90,7 @@ class Station : public QObject, public MainLoadTarget, public SnapshotHost, publ
 
     // InfoSource
     QString CameraName(int index) override;
+    QString StampCameraName() override;
 
   signals:
     // The camera started, was lost, came back, was switched off or is awaited.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QRect>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -132,6 +133,49 @@ TEST(SnapshotSettings, StampSizeAutoOnAFullHdFrame) {
             EXPECT_LE(rows, 10) << rows;
         }
     }
+}
+
+// Where the frame holds lime (the stamp's text): one rectangle around all of it.
+QRect LimeArea(const QImage& image) {
+    QRect r;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.green() > 160 && c.red() < 100 && c.blue() < 100) r |= QRect(x, y, 1, 1);
+        }
+    return r;
+}
+
+// Without the stamp keys the date sits at the top-left; a long text of the user's at
+// "vpravo-dole" sits in the bottom-right corner, wider than the date, the camera's name in it.
+TEST(SnapshotSettings, StampTextAndPlace) {
+    QRect date, own;
+    for (const bool keys : {false, true}) {
+        ProgramRun run;
+        const QString folder = run.Root() + "/snimky";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QStringList lines = Settings(folder, {"JedenSnimek=1", "SerieSnimku=0"});
+        if (keys)
+            lines << "[RAZITKO]"
+                  << "Text=%k - chata u lesa, %d.%m.%Y %H:%M:%S"
+                  << "Poloha=vpravo-dole";
+        run.WriteSettings(lines);
+        run.Start();
+        QImage image;
+        ASSERT_TRUE(run.WaitFor([&] {
+            return image.load(folder + "/obrazek.jpg") && !LimeArea(image).isEmpty();
+        })) << run.Errors().toStdString();
+        EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+        ASSERT_EQ(image.size(), QSize(640, 480));
+        (keys ? own : date) = LimeArea(image);
+    }
+    EXPECT_LT(date.left(), 5);
+    EXPECT_LT(date.top(), 5);
+    EXPECT_LT(date.bottom(), 20);
+    EXPECT_GT(own.right(), 640 - 5);
+    EXPECT_GT(own.bottom(), 480 - 8);
+    EXPECT_GT(own.top(), 480 - 20);
+    EXPECT_GT(own.width(), date.width() + 100);  // the camera's name and the text too
 }
 
 // A program run with the snapshot folder "snimky" and a command after each snapshot.

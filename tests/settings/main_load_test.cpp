@@ -269,3 +269,35 @@ TEST_F(MainLoad, AReloadKeepsAStoppedTimerStoppedAndAlwaysOnTopOn) {
 }
 
 }  // namespace
+
+// The stamp's keys: missing ones give today's stamp; a place no one knows is reported and
+// takes the top-left; the template is read as written, "\n" and "%" included.
+TEST_F(MainLoad, StampKeys) {
+    load();
+    EXPECT_EQ(rs.StampTemplate, QString());
+    EXPECT_EQ(rs.StampPosition, StampPlace::TopLeft);
+    EXPECT_FALSE(rs.StampOutline);
+
+    put("[RAZITKO]\r\nText=Chata %k\\n%d.%m.%Y %%\r\nPoloha=Vpravo-Dole\r\nObrys=1\r\n");
+    load();
+    EXPECT_EQ(rs.StampTemplate, QStringLiteral("Chata %k\\n%d.%m.%Y %%"));
+    EXPECT_EQ(rs.StampPosition, StampPlace::BottomRight);
+    EXPECT_TRUE(rs.StampOutline);
+
+    put("[RAZITKO]\r\nPoloha=uprostred\r\n");
+    const QStringList problems = LoadMainSettings(iniPath(), rs, window);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains("Poloha")) << problems[0].toStdString();
+    EXPECT_TRUE(problems[0].contains("uprostred")) << problems[0].toStdString();
+    EXPECT_EQ(rs.StampPosition, StampPlace::TopLeft);
+
+    const std::pair<const char*, StampPlace> places[] = {{"vlevo-nahore", StampPlace::TopLeft},
+                                                         {"vpravo-nahore", StampPlace::TopRight},
+                                                         {"vlevo-dole", StampPlace::BottomLeft},
+                                                         {" vpravo-dole ", StampPlace::BottomRight},
+                                                         {"nahore", StampPlace::Top},
+                                                         {"DOLE", StampPlace::Bottom},
+                                                         {"", StampPlace::TopLeft}};
+    for (const auto& [text, place] : places) EXPECT_EQ(ParseStampPlace(text), place) << text;
+    EXPECT_EQ(ParseStampPlace("vlevo"), std::nullopt);
+}
