@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "common/orientation.h"
+
 // The HTTP server's settings ([WEB]); port 0: no server.
 struct WebSettings {
     int Port = 0;
@@ -16,6 +18,14 @@ struct WebSettings {
 
 // Where the stamp sits on the frame; Top and Bottom are bands across the whole width.
 enum class StampPlace { TopLeft, TopRight, BottomLeft, BottomRight, Top, Bottom };
+
+// The daily window for snapshots, in minutes after midnight local time; -1 where the key is
+// missing: from midnight (From) or until midnight (To). Both missing: all day.
+struct DailyWindow {
+    int From = -1;
+    int To = -1;
+    bool AllDay() const { return From < 0 && To < 0; }
+};
 
 // The main window's settings in memory, loaded from the settings file by
 // LoadMainSettings (the window's Nacti).
@@ -36,7 +46,9 @@ struct RuntimeSettings {
     QString AfterSnapshotCommand;  // run after each saved image; empty = none
     QString StampTemplate;         // the stamp's text template; empty = the date and time
     StampPlace StampPosition = StampPlace::TopLeft;
-    bool StampOutline = false;  // outlined text on the picture instead of the black box
+    bool StampOutline = false;     // outlined text on the picture instead of the black box
+    Orientation FrameOrientation;  // the camera's frames turned and mirrored before any use
+    DailyWindow SnapshotHours;     // outside it no snapshot is saved
     // [ODESILANI]: where the images are sent; no uploads while UploadTarget is empty. The
     // secret itself is read from UploadSecretFile only by the uploader, never kept here.
     QString UploadTarget;

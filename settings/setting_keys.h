@@ -38,6 +38,10 @@ inline constexpr IntKey ArchivMaxSouboru{"SNIMKY", "ArchivMaxSouboru", 0};  // 0
 inline constexpr IntKey ArchivMaxDni{"SNIMKY", "ArchivMaxDni", 0};          // 0: no limit
 inline constexpr TextKey VelikostRazitka{"SNIMKY", "VelikostRazitka", ""};  // "", "auto", px
 inline constexpr TextKey PrikazPoSnimku{"SNIMKY", "PrikazPoSnimku", "", true};
+inline constexpr TextKey Otoceni{"SNIMKY", "Otoceni", "0"};    // 0, 90, 180, 270 clockwise
+inline constexpr TextKey Zrcadlit{"SNIMKY", "Zrcadlit", "0"};  // 0, vodorovne, svisle
+inline constexpr TextKey Od{"SNIMKY", "Od", ""};               // HH:MM; "" = from midnight
+inline constexpr TextKey Do{"SNIMKY", "Do", ""};               // HH:MM; "" = to midnight
 // [RAZITKO]: the stamp on every snapshot.
 inline constexpr TextKey RazitkoText{"RAZITKO", "Text", ""};  // template; "" = the date and time
 inline constexpr TextKey Poloha{"RAZITKO", "Poloha", "vlevo-nahore"};  // where the stamp sits

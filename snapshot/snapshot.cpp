@@ -71,8 +71,33 @@ bool saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost& h
 
 QString NoPictureText() { return QCoreApplication::translate("Snapshot", "Kamera nedodává obraz"); }
 
+namespace {
+// Whether the daily window lets this snapshot be taken; tells of its closing and opening.
+bool inSnapshotHours(const RuntimeSettings& rs, SnapshotHost& host) {
+    DailyWindowWatch* watch = host.SnapshotHoursWatch();
+    if (!watch) return true;
+    const QTime time = rs.SnapshotHours.AllDay() ? QTime(12, 0) : host.Now().time();
+    switch (watch->Check(rs.SnapshotHours, time)) {
+        case DailyWindowWatch::Change::Closed:
+            host.TellSnapshotHours(DailyWindowClosedText(rs.SnapshotHours));
+            break;
+        case DailyWindowWatch::Change::Opened:
+            host.TellSnapshotHours(DailyWindowOpenedText(rs.SnapshotHours));
+            break;
+        case DailyWindowWatch::Change::None:
+            break;
+    }
+    return watch->Open();
+}
+}  // namespace
+
 void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
                   const QLocale& locale) {
+    if (!inSnapshotHours(rs, host)) {
+        rs.RestartCountdown(host.SnapshotInterval());
+        host.SetPathLabel(rs.Folder);
+        return;
+    }
     // The grab fills memory of the snapshot's own, outside the picture lock. A frame that was
     // saved already, or that a lost camera left behind, is no new picture: saving it would
     // put a new time on an old picture.

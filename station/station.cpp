@@ -84,6 +84,7 @@ void Station::StartConfiguredCamera() {
 
 void Station::LoadSettings() {
     for (const QString& problem : LoadMainSettings(iniFile_, rs_, *this)) reports_.Report(problem);
+    camera_->SetOrientation(rs_.FrameOrientation);
 }
 
 void Station::ReloadSettings() {
@@ -193,6 +194,11 @@ void Station::SetInfoLabel(const QString& text) {
     // camera's own error, its return, a camera awaited) - one line for each loss, not two.
     if (reports_.Headless() && text == NoPictureText() && !camera_->Watching())
         reports_.Report(text);
+}
+
+void Station::TellSnapshotHours(const QString& text) {
+    view_.SetInfoLabel(text);
+    reports_.Log(text);
 }
 
 // Announced once to every output, each on its own: a failing output costs the others nothing.

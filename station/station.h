@@ -87,6 +87,8 @@ class Station : public QObject, public MainLoadTarget, public SnapshotHost, publ
     void SnapshotSaved(const SavedSnapshot& snapshot) override;
     int StampDpi() const override { return view_.StampDpi(); }
     ArchiveRetention* Retention() override { return &retention_; }
+    DailyWindowWatch* SnapshotHoursWatch() override { return &hoursWatch_; }
+    void TellSnapshotHours(const QString& text) override;
 
     // InfoSource
     QString CameraName(int index) override;
@@ -117,6 +119,7 @@ class Station : public QObject, public MainLoadTarget, public SnapshotHost, publ
     std::unique_ptr<DeviceList> devices_;  // VideoDevices
     FolderLock folderLock_;                // the snapshot folder, while snapshotting into it
     ArchiveRetention retention_;
+    DailyWindowWatch hoursWatch_;
     std::vector<std::unique_ptr<SnapshotOutput>> outputs_;
     std::shared_ptr<const SavedSnapshot> last_;
     Camera::State shownState_ = Camera::State::Off;

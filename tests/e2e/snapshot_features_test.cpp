@@ -178,6 +178,84 @@ TEST(SnapshotSettings, StampTextAndPlace) {
     EXPECT_GT(own.width(), date.width() + 100);  // the camera's name and the text too
 }
 
+// The info file's lines (CR LF ended).
+QStringList InfoLines(const QString& folder) {
+    QFile info(folder + "/zornik.xml");
+    if (!info.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(info.readAll()).split("\r\n");
+}
+
+// A quarter turn of the 640 x 480 camera: upright 480 x 640 images, the info file says so,
+// and the stamp stays upright at the top-left (a one-line band, wider than tall). The mirror
+// keeps the size.
+TEST(SnapshotSettings, TurnedCameraGivesTurnedImages) {
+    const struct {
+        QStringList keys;
+        QSize size;
+    } cases[] = {{{"Otoceni=90"}, {480, 640}},
+                 {{"Otoceni=270", "Zrcadlit=vodorovne"}, {480, 640}},
+                 {{"Otoceni=180", "Zrcadlit=svisle"}, {640, 480}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.join(' ').toStdString());
+        ProgramRun run;
+        const QString folder = run.Root() + "/snimky";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        run.WriteSettings(Settings(folder, QStringList{"JedenSnimek=1", "SerieSnimku=0"} + c.keys));
+        run.StartWithoutDisplay(run.ExePath(), {"--headless"});
+        QImage image;
+        ASSERT_TRUE(run.WaitFor([&] {
+            return image.load(folder + "/obrazek.jpg") && InfoLines(folder).size() >= 7;
+        })) << run.Errors().toStdString();
+        EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+        EXPECT_EQ(image.size(), c.size);
+        const QStringList info = InfoLines(folder);
+        EXPECT_EQ(info.value(5), QString::number(c.size.width()));
+        EXPECT_EQ(info.value(6), QString::number(c.size.height()));
+        const QRect stamp = LimeArea(image);
+        EXPECT_LT(stamp.left(), 5);
+        EXPECT_LT(stamp.top(), 5);
+        EXPECT_GT(stamp.width(), 3 * stamp.height());
+        EXPECT_FALSE(run.Errors().contains("Otoceni")) << run.Errors().toStdString();
+    }
+}
+
+// A daily window that excludes now: nothing is saved while the countdown goes on, and the log
+// says so once; one that includes now (also across midnight) saves as always.
+TEST(SnapshotSettings, DailyWindowDecidesWhetherSnapshotsAreSaved) {
+    const QTime now = QTime::currentTime();
+    const auto at = [&](int minutes) { return now.addSecs(minutes * 60).toString("HH:mm"); };
+    const struct {
+        QString from, to;
+        bool saves;
+    } cases[] = {{at(60), at(120), false},  // later today (or across midnight)
+                 {at(-120), at(-60), false},
+                 {at(-10), at(10), true},
+                 {at(-10), at(-20), true}};  // across midnight, all but ten minutes
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.from + "-" + c.to).toStdString());
+        ProgramRun run;
+        const QString folder = run.Root() + "/snimky";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        run.WriteSettings(
+            Settings(folder, {"JedenSnimek=1", "SerieSnimku=1", "Od=" + c.from, "Do=" + c.to}));
+        run.StartWithoutDisplay(run.ExePath(), {"--headless"});
+        if (c.saves) {
+            ASSERT_TRUE(run.WaitFor([&] { return OurArchive(folder).size() >= 2; }))
+                << run.Errors().toStdString();
+        } else {
+            // Several ticks of the one-second countdown.
+            ASSERT_TRUE(run.WaitFor([&] { return run.Errors().contains("snímky se neukládají"); }))
+                << run.Errors().toStdString();
+            QThread::msleep(3000);
+        }
+        EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+        EXPECT_EQ(QFile::exists(folder + "/obrazek.jpg"), c.saves);
+        EXPECT_EQ(OurArchive(folder).isEmpty(), !c.saves);
+        EXPECT_EQ(run.Errors().count("snímky se neukládají"), c.saves ? 0 : 1)
+            << run.Errors().toStdString();
+    }
+}
+
 // A program run with the snapshot folder "snimky" and a command after each snapshot.
 struct CommandRun {
     ProgramRun run;
