@@ -87,22 +87,27 @@
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../settings/main_load.cpp" line="65"/>
+        <location filename="../settings/main_load.cpp" line="94"/>
         <source>V souboru nastavení %1 není hodnota klíče %2 celé číslo (&apos;%3&apos;); platí výchozí hodnota %4.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/main_load.cpp" line="73"/>
+        <location filename="../settings/main_load.cpp" line="133"/>
         <source>V souboru nastavení %1 není hodnota klíče %2 známé místo (&apos;%3&apos;); platí výchozí hodnota %4.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/main_load.cpp" line="81"/>
+        <location filename="../settings/main_load.cpp" line="142"/>
+        <source>V souboru nastavení %1 není hodnota klíče %2 (&apos;%3&apos;) povolená (%4); platí výchozí hodnota %5.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/main_load.cpp" line="173"/>
         <source>V souboru nastavení %1 obsahuje hodnota klíče %2 nulový znak, který název souboru mít nemůže; platí výchozí hodnota %3.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/main_load.cpp" line="56"/>
+        <location filename="../settings/main_load.cpp" line="102"/>
         <source>V souboru nastavení %1 je hodnota klíče %2 (%3) mimo rozsah 0 až %4; platí výchozí hodnota %5.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -127,6 +132,16 @@
     <message>
         <location filename="../snapshot/snapshot.cpp" line="72"/>
         <source>Kamera nedodává obraz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../snapshot/daily_window.cpp" line="36"/>
+        <source>Mimo denní dobu snímkování %1: snímky se neukládají</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../snapshot/daily_window.cpp" line="42"/>
+        <source>Denní doba snímkování %1 začala: snímky se opět ukládají</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -413,7 +428,47 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="908"/>
+        <location filename="../settings/setting_dialog.ui" line="899"/>
+        <source>Razítko a obraz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="911"/>
+        <source>Text razítka:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="940"/>
+        <source>Poloha razítka:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="969"/>
+        <source>obrys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="982"/>
+        <source>Snímkovat od:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="1011"/>
+        <source>do</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="1040"/>
+        <source>Otočení:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="1069"/>
+        <source>Zrcadlit:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="1100"/>
         <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
@@ -423,47 +478,122 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="927"/>
+        <location filename="../settings/setting_dialog.ui" line="1119"/>
         <source>Storno</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="235"/>
+        <location filename="../settings/setting_dialog.cpp" line="167"/>
+        <source>vlevo nahoře</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="167"/>
+        <source>vpravo nahoře</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="168"/>
+        <source>vlevo dole</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="168"/>
+        <source>vpravo dole</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="169"/>
+        <source>pruh nahoře</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="169"/>
+        <source>pruh dole</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="172"/>
+        <source>bez otočení</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="172"/>
+        <source>o %1° doprava</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="174"/>
+        <source>bez zrcadlení</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="175"/>
+        <source>vodorovně</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="176"/>
+        <source>svisle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="274"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="238"/>
+        <location filename="../settings/setting_dialog.cpp" line="277"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="240"/>
+        <location filename="../settings/setting_dialog.cpp" line="279"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="243"/>
+        <location filename="../settings/setting_dialog.cpp" line="282"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="245"/>
+        <location filename="../settings/setting_dialog.cpp" line="284"/>
         <source>Port musí být celé číslo od 0 do 65535 (0 = bez webového serveru)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="248"/>
+        <location filename="../settings/setting_dialog.cpp" line="287"/>
         <source>Živý obraz musí mít celý počet snímků za sekundu od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="262"/>
+        <location filename="../settings/setting_dialog.cpp" line="289"/>
+        <source>Poloha razítka musí být jedna z nabídky</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="291"/>
+        <source>Otočení musí být 0, 90, 180 nebo 270 stupňů</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="293"/>
+        <source>Zrcadlení musí být žádné, vodorovně nebo svisle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="296"/>
+        <source>Doba snímkování se zadává jako čas HH:MM od 00:00 do 23:59, nebo prázdná</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="319"/>
         <source>%1, „%2“ jím není.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="308"/>
+        <location filename="../settings/setting_dialog.cpp" line="365"/>
         <source>Systém nedokáže heslo zašifrovat.</source>
         <translation type="unfinished"></translation>
     </message>

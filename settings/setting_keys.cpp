@@ -81,6 +81,9 @@ void SettingsWrite::SetOptional(const TextKey& key, const QString& value) {
 void SettingsWrite::SetOptional(const IntKey& key, int value) {
     if (value != key.def || stored(key.section, key.name)) Set(key, value);
 }
+void SettingsWrite::SetOptional(const FlagKey& key, bool value) {
+    if (value != key.def || stored(key.section, key.name)) Set(key, value);
+}
 
 void SettingsWrite::Commit() {
     ini_.WriteStrings(changes_);

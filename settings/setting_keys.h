@@ -90,6 +90,7 @@ class SettingsWrite {
     // or the file has it already: a user who never sets it keeps a file as before.
     void SetOptional(const TextKey& key, const QString& value);
     void SetOptional(const IntKey& key, int value);
+    void SetOptional(const FlagKey& key, bool value);
 
     // Raises EIniFileException as IniFile::WriteStrings does.
     void Commit();
