@@ -26,13 +26,27 @@ CommandLine ParseCommandLine(const QStringList& args) {
         QStringLiteral("password-hash"),
         QStringLiteral("Read a password on standard input and print its hash for the web "
                        "server's setting WEB/HesloHash."));
+    const QCommandLineOption controls(
+        QStringLiteral("controls"),
+        QStringLiteral("List the configured camera's controls (brightness, exposure, ...) with "
+                       "their ranges and values, then end."));
+    const QCommandLineOption control(
+        QStringLiteral("control"),
+        QStringLiteral("Store NAME (or its id, 0x00980900) at VALUE for the configured camera, "
+                       "checked against its controls; repeatable. Applied at every start and "
+                       "reconnect."),
+        QStringLiteral("NAME=VALUE"));
     parser.addOption(settings);
     parser.addOption(headless);
     parser.addOption(passwordHash);
+    parser.addOption(controls);
+    parser.addOption(control);
 
     CommandLine result;
     const QString usage =
-        QStringLiteral("Usage: %1 [--settings FILE] [--headless] | --password-hash\n")
+        QStringLiteral(
+            "Usage: %1 [--settings FILE] [--headless | --controls | "
+            "--control NAME=VALUE ...] | --password-hash\n")
             .arg(args.isEmpty() ? QStringLiteral("zornik") : QFileInfo(args.first()).fileName());
     // Without an application object the help names no program; it is put in here.
     const QString helpText = usage + parser.helpText().section(u'\n', 1);
@@ -69,5 +83,7 @@ CommandLine ParseCommandLine(const QStringList& args) {
         }
     }
     result.headless = parser.isSet(headless);
+    result.listControls = parser.isSet(controls);
+    result.setControls = parser.values(control);
     return result;
 }

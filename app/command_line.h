@@ -10,6 +10,10 @@ struct CommandLine {
     Action action = Action::Run;
     QString settingsFile;  // --settings FILE; empty: the program finds its own
     bool headless = false;
+    // --controls: list the configured camera's controls; --control NAME=VALUE (repeatable):
+    // store values for them. Either one runs the controls command in place of the program.
+    bool listControls = false;
+    QStringList setControls;
     QString text;  // what Help and Version print on standard output, Usage on standard error
 };
 

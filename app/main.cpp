@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/controls_command.h"
 #include "app/display_check.h"
 #include "app/headless_run.h"
 #include "app/password_hash_command.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
             break;
     }
 
+    if (command.listControls || !command.setControls.isEmpty())
+        return RunControlsCommand(argc, argv, command);
     // Without a window the station runs alone, and the widget library is never loaded.
     if (command.headless) return RunHeadless(argc, argv, command);
     const QString noDisplay = MissingDisplayMessage();

@@ -77,14 +77,21 @@ void DeviceList::RefreshDevices() {
     }
 }
 
-QString DeviceIdentity(GstDevice* device) {
+QString DevicePath(GstDevice* device) {
     if (!device) return {};
     std::unique_ptr<GstStructure, GstStructureDeleter> properties(
         gst_device_get_properties(device));
     if (properties)
         for (const char* key : {"device.path", "api.v4l2.path"})
             if (const gchar* path = gst_structure_get_string(properties.get(), key))
-                if (*path) return QStringLiteral("path:") + QString::fromUtf8(path);
+                if (*path) return QString::fromUtf8(path);
+    return {};
+}
+
+QString DeviceIdentity(GstDevice* device) {
+    if (!device) return {};
+    const QString path = DevicePath(device);
+    if (!path.isEmpty()) return QStringLiteral("path:") + path;
     std::unique_ptr<gchar, GFreeDeleter> name(gst_device_get_display_name(device));
     return QStringLiteral("name:") + QString::fromUtf8(name ? name.get() : "");
 }

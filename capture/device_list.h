@@ -30,6 +30,9 @@ std::vector<GstDevicePtr> ListedDevices(GstDeviceMonitor* monitor);
 // A device name as stored: at most 255 bytes of UTF-8, cut on a character boundary.
 QString CutFriendlyName(const QString& name);
 
+// The camera's device path ("device.path", or "api.v4l2.path"); empty when it has none.
+QString DevicePath(GstDevice* device);
+
 // What a camera is known by when it comes back: its device path ("device.path", or
 // "api.v4l2.path"), else its display name. Its position in the list is no identity: that
 // changes as other cameras come and go.

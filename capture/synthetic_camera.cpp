@@ -3,6 +3,7 @@
 #include "capture/file_switch.h"
 #include "capture/gst_handle.h"
 #include "capture/tsan_annotations.h"
+#include "capture/synthetic_controls.h"
 #include "capture/synthetic_source.h"
 
 #include <QtGlobal>
@@ -160,7 +161,8 @@ void watchForUnplug(GstElement* source, GstElement* last) {
 // A live moving picture in whichever of the camera's formats the pipeline settles on; MJPG
 // really is JPEG (encoded once, as a camera's hardware does), so the program decodes it as it
 // would a real camera's. A camera that can stream only its first format offers only that one.
-GstElement* makeCameraSource(const SyntheticCameraModel& model, const gchar* name) {
+GstElement* makeCameraSource(const SyntheticCameraModel& model, std::size_t index,
+                             const gchar* name) {
     SyntheticCameraModel streamed = model;
     if (model.fault == SyntheticFault::FirstFormatOnly && !streamed.formats.empty())
         streamed.formats.resize(1);
@@ -168,7 +170,7 @@ GstElement* makeCameraSource(const SyntheticCameraModel& model, const gchar* nam
         return f.encoding == SyntheticFormat::Encoding::H264;
     });
     GstCaps* caps = offeredCaps(streamed);
-    GstElement* src = MakeSyntheticSource(caps, name);
+    GstElement* src = MakeSyntheticSource(caps, name, static_cast<int>(index));
     gst_caps_unref(caps);
     watchForUnplug(src, src);
     return src;
@@ -212,7 +214,8 @@ G_DEFINE_TYPE(ZornikSynthDevice, zornik_synth_device, GST_TYPE_DEVICE)
 
 static GstElement* zornik_synth_device_create_element(GstDevice* device, const gchar* name) {
     AnnotateReceive(device);  // paired with makeDevice()
-    const SyntheticCameraModel model = modelAt(reinterpret_cast<ZornikSynthDevice*>(device)->index);
+    const std::size_t index = reinterpret_cast<ZornikSynthDevice*>(device)->index;
+    const SyntheticCameraModel model = modelAt(index);
     // A camera pulled out cannot be opened, whatever device object still names it.
     if (unplugged()) return makeUnopenableElement(name);
     switch (model.fault) {
@@ -224,7 +227,7 @@ static GstElement* zornik_synth_device_create_element(GstDevice* device, const g
         case SyntheticFault::FirstFormatOnly:
             break;
     }
-    return makeCameraSource(model, name);
+    return makeCameraSource(model, index, name);
 }
 
 static void zornik_synth_device_class_init(ZornikSynthDeviceClass* klass) {
@@ -319,6 +322,7 @@ static gboolean zornik_synth_plugin_init(GstPlugin* plugin) {
 // devices) or put back (they are listed again).
 static void pluggedChanged(bool out) {
     pulledOut.store(out);
+    if (out) ResetSyntheticControls();
     std::lock_guard lock(startedMutex);
     for (GstDeviceProvider* provider : startedProviders()) {
         if (out) {
@@ -371,4 +375,10 @@ bool SyntheticCamerasUnplugged() { return unplugged(); }
 
 bool IsSyntheticDevice(GstDevice* device) {
     return device && G_TYPE_CHECK_INSTANCE_TYPE(device, zornik_synth_device_get_type());
+}
+
+int SyntheticDeviceIndex(GstDevice* device) {
+    if (!IsSyntheticDevice(device)) return -1;
+    AnnotateReceive(device);  // paired with makeDevice()
+    return static_cast<int>(reinterpret_cast<ZornikSynthDevice*>(device)->index);
 }

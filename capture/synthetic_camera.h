@@ -50,3 +50,6 @@ bool SyntheticCamerasUnplugged();
 
 // True for a device that the synthetic provider made.
 bool IsSyntheticDevice(GstDevice* device);
+
+// The synthetic camera's position in the provider's list (its controls' camera), else -1.
+int SyntheticDeviceIndex(GstDevice* device);

@@ -1,6 +1,7 @@
 #include "capture/synthetic_source.h"
 
 #include "capture/gst_handle.h"
+#include "capture/synthetic_controls.h"
 #include "capture/tsan_annotations.h"
 
 #include <gst/app/gstappsink.h>
@@ -16,37 +17,46 @@
 
 namespace {
 
-// videotestsrc's moving ball in caps (raw; for JPEG the encoder's I420 input) -> [jpegenc] ->
-// appsink, not live: it draws (and encodes) a frame whenever the previous one was taken, and
-// stamps frame n with offset + n frame durations.
+void setBalance(GstElement* balance, const SyntheticBalance& b) {
+    g_object_set(balance, "brightness", b.brightness, "contrast", b.contrast, "saturation",
+                 b.saturation, "hue", b.hue, nullptr);
+}
+
+// videotestsrc's moving ball -> videobalance (the camera's controls) in caps (raw; for JPEG the
+// encoder's I420 input) -> [jpegenc] -> appsink, not live: it draws (and encodes) a frame
+// whenever the previous one was taken, and stamps frame n with offset + n frame durations.
 GstElementPtr makePainter(GstCaps* raw, bool encode, int frames, GstClockTime offset,
-                          GstElement** sink) {
+                          const SyntheticBalance& look, GstElement** sink,
+                          GstElement** balanceOut = nullptr) {
     GstElementPtr pipeline = GstElementPtr::sink(gst_pipeline_new(nullptr));
     GstElement* src = gst_element_factory_make("videotestsrc", nullptr);
+    GstElement* balance = gst_element_factory_make("videobalance", nullptr);
     GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
     GstElement* enc = encode ? gst_element_factory_make("jpegenc", nullptr) : nullptr;
     GstElement* out = gst_element_factory_make("appsink", nullptr);
-    if (!src || !filter || !out || (encode && !enc)) {
-        for (GstElement* e : {src, filter, enc, out})
+    if (!src || !balance || !filter || !out || (encode && !enc)) {
+        for (GstElement* e : {src, balance, filter, enc, out})
             if (e) gst_object_unref(gst_object_ref_sink(e));
         return nullptr;
     }
+    setBalance(balance, look);
     gst_util_set_object_arg(G_OBJECT(src), "pattern", "ball");
     if (frames > 0) g_object_set(src, "num-buffers", frames, nullptr);
     g_object_set(src, "timestamp-offset", gint64(offset), nullptr);
     g_object_set(filter, "caps", raw, nullptr);
     g_object_set(out, "sync", FALSE, "max-buffers", 1u, "enable-last-sample", FALSE, nullptr);
     GstBin* bin = GST_BIN(pipeline.get());
-    gst_bin_add_many(bin, src, filter, out, nullptr);
+    gst_bin_add_many(bin, src, balance, filter, out, nullptr);
     if (enc) gst_bin_add(bin, enc);
-    const bool linked = enc ? gst_element_link_many(src, filter, enc, out, nullptr)
-                            : gst_element_link_many(src, filter, out, nullptr);
+    const bool linked = enc ? gst_element_link_many(src, balance, filter, enc, out, nullptr)
+                            : gst_element_link_many(src, balance, filter, out, nullptr);
     if (!linked ||
         gst_element_set_state(pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         gst_element_set_state(pipeline.get(), GST_STATE_NULL);
         return nullptr;
     }
     *sink = out;
+    if (balanceOut) *balanceOut = balance;
     return pipeline;
 }
 
@@ -63,20 +73,45 @@ GstCaps* i420Caps(int width, int height, int fpsN, int fpsD) {
                                fpsN, fpsD, nullptr);
 }
 
-// The JPEG frames of one size and rate, encoded as they are first asked for.
+// The JPEG frames of one size, rate and look, encoded as they are first asked for.
 class JpegCycle {
   public:
-    JpegCycle(int width, int height, int fpsN, int fpsD)
-        : width_(width), height_(height), fpsN_(fpsN), fpsD_(fpsD) {
+    JpegCycle(int width, int height, int fpsN, int fpsD, const SyntheticBalance& look)
+        : width_(width), height_(height), fpsN_(fpsN), fpsD_(fpsD), look_(look) {
         frames_.resize(SyntheticCycleLength(fpsN, fpsD));
     }
+    // A cycle of changed controls goes once no source streams it, its encoder perhaps still
+    // running.
+    ~JpegCycle() {
+        if (encoder_) gst_element_set_state(encoder_.get(), GST_STATE_NULL);
+    }
+    JpegCycle(const JpegCycle&) = delete;
+    JpegCycle& operator=(const JpegCycle&) = delete;
 
-    static std::shared_ptr<JpegCycle> For(int width, int height, int fpsN, int fpsD) {
+    // The cycles of the cameras' default look stay for the rest of the process; one with
+    // changed controls only while a source streams it (a slider dragged makes many).
+    static std::shared_ptr<JpegCycle> For(int width, int height, int fpsN, int fpsD,
+                                          const SyntheticBalance& look) {
+        using Key = std::tuple<int, int, int, int>;
         static std::mutex mutex;
-        static std::map<std::tuple<int, int, int, int>, std::shared_ptr<JpegCycle>> cycles;
+        static std::map<Key, std::shared_ptr<JpegCycle>> cycles;
+        static std::map<std::tuple<int, int, int, int, double, double, double, double>,
+                        std::weak_ptr<JpegCycle>>
+            changed;
         std::lock_guard lock(mutex);
-        std::shared_ptr<JpegCycle>& cycle = cycles[{width, height, fpsN, fpsD}];
-        if (!cycle) cycle = std::make_shared<JpegCycle>(width, height, fpsN, fpsD);
+        if (look.Neutral()) {
+            std::shared_ptr<JpegCycle>& cycle = cycles[Key{width, height, fpsN, fpsD}];
+            if (!cycle) cycle = std::make_shared<JpegCycle>(width, height, fpsN, fpsD, look);
+            return cycle;
+        }
+        std::erase_if(changed, [](const auto& entry) { return entry.second.expired(); });
+        std::weak_ptr<JpegCycle>& slot = changed[{width, height, fpsN, fpsD, look.brightness,
+                                                  look.contrast, look.saturation, look.hue}];
+        std::shared_ptr<JpegCycle> cycle = slot.lock();
+        if (!cycle) {
+            cycle = std::make_shared<JpegCycle>(width, height, fpsN, fpsD, look);
+            slot = cycle;
+        }
         return cycle;
     }
 
@@ -87,7 +122,7 @@ class JpegCycle {
             if (!encoder_) {
                 if (filled_ > 0) return nullptr;  // the encoder failed part-way
                 GstCapsPtr raw = GstCapsPtr::adopt(i420Caps(width_, height_, fpsN_, fpsD_));
-                encoder_ = makePainter(raw.get(), true, int(frames_.size()), 0, &sink_);
+                encoder_ = makePainter(raw.get(), true, int(frames_.size()), 0, look_, &sink_);
                 if (!encoder_) return nullptr;
             }
             GstBufferPtr frame = pull(sink_);
@@ -108,6 +143,7 @@ class JpegCycle {
 
   private:
     const int width_, height_, fpsN_, fpsD_;
+    const SyntheticBalance look_;
     std::mutex mutex_;
     std::vector<GstBufferPtr> frames_;
     std::size_t filled_ = 0;
@@ -129,6 +165,10 @@ struct SourceState {
     GstCapsPtr raw;  // raw: the format to draw, and the painter once the first frame is asked for
     GstElementPtr painter;
     GstElement* painterSink = nullptr;
+    GstElement* painterBalance = nullptr;  // owned by painter
+    int camera = -1;                       // whose controls the frames follow; -1: none
+    SyntheticBalance look;                 // what the frames are drawn with now
+    int width = 0, height = 0, fpsN = 30, fpsD = 1;
     GstClockTime frameDuration = GST_CLOCK_TIME_NONE;
     GstClockTime start = GST_CLOCK_TIME_NONE;  // running time of the first frame
     guint64 frames = 0;
@@ -137,6 +177,7 @@ struct SourceState {
         if (painter) gst_element_set_state(painter.get(), GST_STATE_NULL);
         painter.reset();
         painterSink = nullptr;
+        painterBalance = nullptr;
         raw.reset();
         cycle.reset();
         for (const GstBufferPtr& buffer : sent)
@@ -195,8 +236,13 @@ static gboolean zornik_synthetic_src_set_caps(GstBaseSrc* src, GstCaps* caps) {
     }
     st.Reset();
     st.frameDuration = gst_util_uint64_scale_int(GST_SECOND, fpsD, fpsN);
+    st.width = width;
+    st.height = height;
+    st.fpsN = fpsN;
+    st.fpsD = fpsD;
+    st.look = st.camera >= 0 ? SyntheticBalanceOf(std::size_t(st.camera)) : SyntheticBalance{};
     if (gst_structure_has_name(s, "image/jpeg")) {
-        st.cycle = JpegCycle::For(width, height, fpsN, fpsD);
+        st.cycle = JpegCycle::For(width, height, fpsN, fpsD, st.look);
         st.sent.resize(st.cycle->Length());
         return TRUE;
     }
@@ -227,10 +273,26 @@ static GstBuffer* cycleFrame(SourceState& st, GstClockTime pts) {
 // time), so the buffer goes out as drawn and returns to the painter's pool when released.
 static GstBuffer* drawnFrame(SourceState& st) {
     if (!st.painter) {
-        st.painter = makePainter(st.raw.get(), false, 0, st.start, &st.painterSink);
+        st.painter = makePainter(st.raw.get(), false, 0, st.start, st.look, &st.painterSink,
+                                 &st.painterBalance);
         if (!st.painter) return nullptr;
     }
     return pull(st.painterSink).release();
+}
+
+// The camera's controls changed since the last frame: the next frames show it.
+static void followControls(SourceState& st) {
+    if (st.camera < 0) return;
+    const SyntheticBalance now = SyntheticBalanceOf(std::size_t(st.camera));
+    if (now == st.look) return;
+    st.look = now;
+    if (st.painterBalance) setBalance(st.painterBalance, now);
+    if (st.cycle) {
+        st.cycle = JpegCycle::For(st.width, st.height, st.fpsN, st.fpsD, now);
+        for (const GstBufferPtr& buffer : st.sent)
+            if (buffer) AnnotateReceive(buffer.get());
+        st.sent.assign(st.cycle->Length(), nullptr);
+    }
 }
 
 static GstFlowReturn zornik_synthetic_src_create(GstPushSrc* push, GstBuffer** out) {
@@ -246,6 +308,7 @@ static GstFlowReturn zornik_synthetic_src_create(GstPushSrc* push, GstBuffer** o
             gst_object_unref(clock);
         }
     }
+    followControls(st);
     GstBuffer* buffer = nullptr;
     if (st.cycle)
         buffer = cycleFrame(st, st.start + st.frames * st.frameDuration);
@@ -311,10 +374,11 @@ std::size_t SyntheticCycleLength(int fpsN, int fpsD) {
     return static_cast<std::size_t>(std::max(90, threeSeconds));
 }
 
-GstElement* MakeSyntheticSource(const GstCaps* offered, const gchar* name) {
+GstElement* MakeSyntheticSource(const GstCaps* offered, const gchar* name, int camera) {
     auto* src = static_cast<ZornikSyntheticSrc*>(
         g_object_new(zornik_synthetic_src_get_type(), "name", name, nullptr));
     std::lock_guard lock(src->state.mutex);
+    src->state.camera = camera;
     if (offered) src->state.offered = GstCapsPtr::share(const_cast<GstCaps*>(offered));
     return GST_ELEMENT(src);
 }

@@ -12,8 +12,10 @@
 // by every source of that size for the rest of the process. A raw format is drawn frame by
 // frame, as before.
 //
-// Returns a floating element, as a device's create_element does; offered is not taken over.
-GstElement* MakeSyntheticSource(const GstCaps* offered, const gchar* name);
+// The frames follow the controls of synthetic camera camera (SyntheticBalanceOf) as they
+// change; -1: the plain picture. Returns a floating element, as a device's create_element
+// does; offered is not taken over.
+GstElement* MakeSyntheticSource(const GstCaps* offered, const gchar* name, int camera = -1);
 
 // The number of frames in the JPEG cycle at a frame rate.
 std::size_t SyntheticCycleLength(int fpsN, int fpsD);

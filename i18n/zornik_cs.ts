@@ -38,6 +38,34 @@
     </message>
 </context>
 <context>
+    <name>CameraControls</name>
+    <message>
+        <location filename="../capture/camera_controls.cpp" line="94"/>
+        <source>Kamera nemá ovládací prvky (není to zařízení V4L2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../capture/camera_controls.cpp" line="112"/>
+        <source>Kamera odmítla hodnotu %1 pro „%2“: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../capture/camera_controls.cpp" line="143"/>
+        <source>Kamera nemá ovládací prvek %1 uložený v nastavení.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../capture/camera_controls.cpp" line="152"/>
+        <source>Kamera změnila hodnotu „%1“ z %2 na %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../capture/v4l2_controls.cpp" line="66"/>
+        <source>Ovládací prvky kamery %1 nelze otevřít: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CameraWatch</name>
     <message>
         <location filename="../capture/camera_watch.cpp" line="208"/>
@@ -47,6 +75,39 @@
     <message>
         <location filename="../capture/camera_watch.cpp" line="231"/>
         <source>Kamera „%1“ nedodává obraz: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ControlsCommand</name>
+    <message>
+        <location filename="../app/controls_command.cpp" line="52"/>
+        <source>, po %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/controls_command.cpp" line="64"/>
+        <source>--control %1: chybí NÁZEV=HODNOTA (například brightness=160).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/controls_command.cpp" line="70"/>
+        <source>Kamera nemá ovládací prvek „%1“; zornik --controls vypíše, které má.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/controls_command.cpp" line="75"/>
+        <source>„%1“ je tlačítko bez hodnoty; nelze je uložit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/controls_command.cpp" line="81"/>
+        <source>Hodnota „%1“ pro „%2“ není platná; prvek bere %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../app/controls_command.cpp" line="106"/>
+        <source>Kamera z nastavení (č. %1) není připojena.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -81,6 +142,34 @@
     <message>
         <location filename="../settings/folder_picker.cpp" line="73"/>
         <source>Potvrzení</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PictureControlsDialog</name>
+    <message>
+        <location filename="../settings/picture_controls_dialog.cpp" line="33"/>
+        <source>Obraz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/picture_controls_dialog.cpp" line="39"/>
+        <source>Kamera nemá žádné ovládací prvky.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/picture_controls_dialog.cpp" line="92"/>
+        <source>&amp;Výchozí</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/picture_controls_dialog.cpp" line="93"/>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/picture_controls_dialog.cpp" line="94"/>
+        <source>Storno</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -148,7 +237,7 @@
 <context>
     <name>Station</name>
     <message>
-        <location filename="../station/station.cpp" line="58"/>
+        <location filename="../station/station.cpp" line="61"/>
         <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -483,117 +572,127 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="167"/>
-        <source>vlevo nahoře</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../settings/setting_dialog.cpp" line="167"/>
-        <source>vpravo nahoře</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../settings/setting_dialog.cpp" line="168"/>
-        <source>vlevo dole</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../settings/setting_dialog.cpp" line="168"/>
-        <source>vpravo dole</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../settings/setting_dialog.cpp" line="169"/>
-        <source>pruh nahoře</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../settings/setting_dialog.cpp" line="169"/>
-        <source>pruh dole</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../settings/setting_dialog.cpp" line="172"/>
-        <source>bez otočení</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../settings/setting_dialog.cpp" line="172"/>
-        <source>o %1° doprava</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../settings/setting_dialog.cpp" line="174"/>
-        <source>bez zrcadlení</source>
+        <location filename="../settings/setting_dialog.cpp" line="135"/>
+        <source>Obraz…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../settings/setting_dialog.cpp" line="175"/>
-        <source>vodorovně</source>
+        <source>vlevo nahoře</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="175"/>
+        <source>vpravo nahoře</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../settings/setting_dialog.cpp" line="176"/>
+        <source>vlevo dole</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="176"/>
+        <source>vpravo dole</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="177"/>
+        <source>pruh nahoře</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="177"/>
+        <source>pruh dole</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="180"/>
+        <source>bez otočení</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="180"/>
+        <source>o %1° doprava</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="182"/>
+        <source>bez zrcadlení</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="183"/>
+        <source>vodorovně</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="184"/>
         <source>svisle</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="274"/>
+        <location filename="../settings/setting_dialog.cpp" line="282"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="277"/>
+        <location filename="../settings/setting_dialog.cpp" line="285"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="279"/>
+        <location filename="../settings/setting_dialog.cpp" line="287"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="282"/>
+        <location filename="../settings/setting_dialog.cpp" line="290"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="284"/>
+        <location filename="../settings/setting_dialog.cpp" line="292"/>
         <source>Port musí být celé číslo od 0 do 65535 (0 = bez webového serveru)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="287"/>
+        <location filename="../settings/setting_dialog.cpp" line="295"/>
         <source>Živý obraz musí mít celý počet snímků za sekundu od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="289"/>
+        <location filename="../settings/setting_dialog.cpp" line="297"/>
         <source>Poloha razítka musí být jedna z nabídky</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="291"/>
+        <location filename="../settings/setting_dialog.cpp" line="299"/>
         <source>Otočení musí být 0, 90, 180 nebo 270 stupňů</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="293"/>
+        <location filename="../settings/setting_dialog.cpp" line="301"/>
         <source>Zrcadlení musí být žádné, vodorovně nebo svisle</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="296"/>
+        <location filename="../settings/setting_dialog.cpp" line="304"/>
         <source>Doba snímkování se zadává jako čas HH:MM od 00:00 do 23:59, nebo prázdná</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="319"/>
+        <location filename="../settings/setting_dialog.cpp" line="397"/>
+        <source>Vyberte kameru ze seznamu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="327"/>
         <source>%1, „%2“ jím není.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="365"/>
+        <location filename="../settings/setting_dialog.cpp" line="373"/>
         <source>Systém nedokáže heslo zašifrovat.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -38,6 +38,34 @@
     </message>
 </context>
 <context>
+    <name>CameraControls</name>
+    <message>
+        <location filename="../capture/camera_controls.cpp" line="94"/>
+        <source>Kamera nemá ovládací prvky (není to zařízení V4L2).</source>
+        <translation>The camera has no controls (it is no V4L2 device).</translation>
+    </message>
+    <message>
+        <location filename="../capture/camera_controls.cpp" line="112"/>
+        <source>Kamera odmítla hodnotu %1 pro „%2“: %3</source>
+        <translation>The camera refused the value %1 for “%2”: %3</translation>
+    </message>
+    <message>
+        <location filename="../capture/camera_controls.cpp" line="143"/>
+        <source>Kamera nemá ovládací prvek %1 uložený v nastavení.</source>
+        <translation>The camera has no control %1 stored in the settings.</translation>
+    </message>
+    <message>
+        <location filename="../capture/camera_controls.cpp" line="152"/>
+        <source>Kamera změnila hodnotu „%1“ z %2 na %3.</source>
+        <translation>The camera changed “%1” from %2 to %3.</translation>
+    </message>
+    <message>
+        <location filename="../capture/v4l2_controls.cpp" line="66"/>
+        <source>Ovládací prvky kamery %1 nelze otevřít: %2</source>
+        <translation>The controls of camera %1 cannot be opened: %2</translation>
+    </message>
+</context>
+<context>
     <name>CameraWatch</name>
     <message>
         <location filename="../capture/camera_watch.cpp" line="208"/>
@@ -48,6 +76,39 @@
         <location filename="../capture/camera_watch.cpp" line="231"/>
         <source>Kamera „%1“ nedodává obraz: %2</source>
         <translation>Camera “%1” delivers no picture: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ControlsCommand</name>
+    <message>
+        <location filename="../app/controls_command.cpp" line="52"/>
+        <source>, po %1</source>
+        <translation>, in steps of %1</translation>
+    </message>
+    <message>
+        <location filename="../app/controls_command.cpp" line="64"/>
+        <source>--control %1: chybí NÁZEV=HODNOTA (například brightness=160).</source>
+        <translation>--control %1: NAME=VALUE is missing (for example brightness=160).</translation>
+    </message>
+    <message>
+        <location filename="../app/controls_command.cpp" line="70"/>
+        <source>Kamera nemá ovládací prvek „%1“; zornik --controls vypíše, které má.</source>
+        <translation>The camera has no control “%1”; zornik --controls lists those it has.</translation>
+    </message>
+    <message>
+        <location filename="../app/controls_command.cpp" line="75"/>
+        <source>„%1“ je tlačítko bez hodnoty; nelze je uložit.</source>
+        <translation>“%1” is a button without a value; it cannot be stored.</translation>
+    </message>
+    <message>
+        <location filename="../app/controls_command.cpp" line="81"/>
+        <source>Hodnota „%1“ pro „%2“ není platná; prvek bere %3.</source>
+        <translation>The value “%1” for “%2” is not valid; it takes %3.</translation>
+    </message>
+    <message>
+        <location filename="../app/controls_command.cpp" line="106"/>
+        <source>Kamera z nastavení (č. %1) není připojena.</source>
+        <translation>The camera of the settings (no. %1) is not connected.</translation>
     </message>
 </context>
 <context>
@@ -82,6 +143,34 @@
         <location filename="../settings/folder_picker.cpp" line="73"/>
         <source>Potvrzení</source>
         <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>PictureControlsDialog</name>
+    <message>
+        <location filename="../settings/picture_controls_dialog.cpp" line="33"/>
+        <source>Obraz</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <location filename="../settings/picture_controls_dialog.cpp" line="39"/>
+        <source>Kamera nemá žádné ovládací prvky.</source>
+        <translation>The camera has no controls.</translation>
+    </message>
+    <message>
+        <location filename="../settings/picture_controls_dialog.cpp" line="92"/>
+        <source>&amp;Výchozí</source>
+        <translation>&amp;Defaults</translation>
+    </message>
+    <message>
+        <location filename="../settings/picture_controls_dialog.cpp" line="93"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../settings/picture_controls_dialog.cpp" line="94"/>
+        <source>Storno</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -148,7 +237,7 @@
 <context>
     <name>Station</name>
     <message>
-        <location filename="../station/station.cpp" line="58"/>
+        <location filename="../station/station.cpp" line="61"/>
         <source>Snímky se ukládají do %1; Ctrl+C (nebo SIGTERM) program ukončí.</source>
         <translation>Snapshots go to %1; Ctrl+C (or SIGTERM) ends the program.</translation>
     </message>
@@ -482,117 +571,127 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="167"/>
+        <location filename="../settings/setting_dialog.cpp" line="135"/>
+        <source>Obraz…</source>
+        <translation>Picture…</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="175"/>
         <source>vlevo nahoře</source>
         <translation>top left</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="167"/>
+        <location filename="../settings/setting_dialog.cpp" line="175"/>
         <source>vpravo nahoře</source>
         <translation>top right</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="168"/>
+        <location filename="../settings/setting_dialog.cpp" line="176"/>
         <source>vlevo dole</source>
         <translation>bottom left</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="168"/>
+        <location filename="../settings/setting_dialog.cpp" line="176"/>
         <source>vpravo dole</source>
         <translation>bottom right</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="169"/>
+        <location filename="../settings/setting_dialog.cpp" line="177"/>
         <source>pruh nahoře</source>
         <translation>band at the top</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="169"/>
+        <location filename="../settings/setting_dialog.cpp" line="177"/>
         <source>pruh dole</source>
         <translation>band at the bottom</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="172"/>
+        <location filename="../settings/setting_dialog.cpp" line="180"/>
         <source>bez otočení</source>
         <translation>not turned</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="172"/>
+        <location filename="../settings/setting_dialog.cpp" line="180"/>
         <source>o %1° doprava</source>
         <translation>%1° clockwise</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="174"/>
+        <location filename="../settings/setting_dialog.cpp" line="182"/>
         <source>bez zrcadlení</source>
         <translation>not mirrored</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="175"/>
+        <location filename="../settings/setting_dialog.cpp" line="183"/>
         <source>vodorovně</source>
         <translation>left to right</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="176"/>
+        <location filename="../settings/setting_dialog.cpp" line="184"/>
         <source>svisle</source>
         <translation>top to bottom</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="274"/>
+        <location filename="../settings/setting_dialog.cpp" line="282"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation>The interval must be a whole number of seconds from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="277"/>
+        <location filename="../settings/setting_dialog.cpp" line="285"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation>The stamp size must be auto or a whole number of pixels from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="279"/>
+        <location filename="../settings/setting_dialog.cpp" line="287"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation>The number of archive images must be a whole number from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="282"/>
+        <location filename="../settings/setting_dialog.cpp" line="290"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation>The age of archive images must be a whole number of days from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="284"/>
+        <location filename="../settings/setting_dialog.cpp" line="292"/>
         <source>Port musí být celé číslo od 0 do 65535 (0 = bez webového serveru)</source>
         <translation>The port must be a whole number from 0 to 65535 (0 = no web server)</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="287"/>
+        <location filename="../settings/setting_dialog.cpp" line="295"/>
         <source>Živý obraz musí mít celý počet snímků za sekundu od 0 do %1</source>
         <translation>The live picture must have a whole number of frames a second from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="289"/>
+        <location filename="../settings/setting_dialog.cpp" line="297"/>
         <source>Poloha razítka musí být jedna z nabídky</source>
         <translation>The stamp place must be one of the list</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="291"/>
+        <location filename="../settings/setting_dialog.cpp" line="299"/>
         <source>Otočení musí být 0, 90, 180 nebo 270 stupňů</source>
         <translation>The turn must be 0, 90, 180 or 270 degrees</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="293"/>
+        <location filename="../settings/setting_dialog.cpp" line="301"/>
         <source>Zrcadlení musí být žádné, vodorovně nebo svisle</source>
         <translation>The mirror must be none, left to right or top to bottom</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="296"/>
+        <location filename="../settings/setting_dialog.cpp" line="304"/>
         <source>Doba snímkování se zadává jako čas HH:MM od 00:00 do 23:59, nebo prázdná</source>
         <translation>The snapshot hours are times HH:MM from 00:00 to 23:59, or empty</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="319"/>
+        <location filename="../settings/setting_dialog.cpp" line="397"/>
+        <source>Vyberte kameru ze seznamu.</source>
+        <translation>Choose a camera from the list.</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="327"/>
         <source>%1, „%2“ jím není.</source>
         <translation>%1; “%2” is not one.</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="365"/>
+        <location filename="../settings/setting_dialog.cpp" line="373"/>
         <source>Systém nedokáže heslo zašifrovat.</source>
         <translation>The system cannot hash the password.</translation>
     </message>

@@ -186,7 +186,8 @@ void IniFile::WriteStrings(const std::vector<IniChange>& changes) {
         text = std::move(*old);
     }
     for (const IniChange& change : changes)
-        text = ini::WithValue(text, change.section, change.key, change.value);
+        text = change.remove ? ini::WithoutKey(text, change.section, change.key)
+                             : ini::WithValue(text, change.section, change.key, change.value);
     // A file of its own in the user's configuration folder comes with its folder.
     if (existing.isEmpty()) QDir().mkpath(QFileInfo(target).absolutePath());
     if (!replaceFile(target, text)) throw EIniFileException(path_);

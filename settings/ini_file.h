@@ -26,8 +26,14 @@ class IniReader {
     int ReadInteger(const QString& section, const QString& key, int def) const;
     // Any integer but 0 is true, 0 is false; anything else gives the default.
     bool ReadBool(const QString& section, const QString& key, bool def) const;
+    // Every key of the section with its value, in file order (quotes stripped).
+    std::vector<std::pair<QString, QString>> SectionValues(const QString& section) const {
+        return ini::SectionValues(Text(), section);
+    }
 
   protected:
+    // The file's bytes as this reader holds them.
+    virtual QByteArray Text() const = 0;
     // The key's value as a read returns it (with stripQuotes without its quotes); nothing
     // when the file lacks the key.
     virtual std::optional<QString> Find(const QString& section, const QString& key,
@@ -39,6 +45,7 @@ struct IniChange {
     QString section;
     QString key;
     QString value;
+    bool remove = false;  // the key's line goes (the value is not used)
 };
 
 // An INI file: ";" comments and other lines kept by writers byte for byte, CR LF line ends.
@@ -67,6 +74,7 @@ class IniFile : public IniReader {
     QString FileName() const { return path_; }  // full path as given
 
   protected:
+    QByteArray Text() const override { return ReadText(); }
     std::optional<QString> Find(const QString& section, const QString& key,
                                 bool stripQuotes) const override;
 
@@ -83,6 +91,7 @@ class IniValues : public IniReader {
     QString FileName() const { return fileName_; }
 
   protected:
+    QByteArray Text() const override { return text_; }
     std::optional<QString> Find(const QString& section, const QString& key,
                                 bool stripQuotes) const override;
 

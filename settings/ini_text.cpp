@@ -293,4 +293,37 @@ QByteArray WithValue(const QByteArray& text, const QString& section, const QStri
     return out;
 }
 
+std::vector<std::pair<QString, QString>> SectionValues(const QByteArray& text,
+                                                       const QString& section) {
+    std::vector<std::pair<QString, QString>> values;
+    const WantedName sectionName(section);
+    bool inside = false;
+    bool seen = false;
+    LineWalk lines(text);
+    Line line;
+    while (lines.next(line)) {
+        if (line.kind == Kind::Section) {
+            if (seen) break;  // only the first section of a name counts
+            inside = seen = matches(StoredName(text, line.nameBegin, line.nameEnd), sectionName);
+        } else if (inside && line.kind == Kind::Key) {
+            const QString key =
+                QString::fromUtf8(text.constData() + line.nameBegin, line.nameEnd - line.nameBegin);
+            const bool again = std::any_of(values.begin(), values.end(), [&key](const auto& v) {
+                return v.first.compare(key, Qt::CaseInsensitive) == 0;
+            });
+            if (!again)
+                values.emplace_back(key, ValueAt(text, {line.valueBegin, line.valueEnd}, true));
+        }
+    }
+    return values;
+}
+
+QByteArray WithoutKey(const QByteArray& text, const QString& section, const QString& key) {
+    const Place p = locate(text, section, key);
+    if (!p.key) return text;
+    QByteArray out = text;
+    out.remove(p.key->begin, p.key->end - p.key->begin);
+    return out;
+}
+
 }  // namespace ini

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The INI text rules on the bytes of a whole file (UTF-8). Lines end with CR LF, LF, a lone CR or
@@ -44,5 +45,14 @@ std::optional<QString> FindValue(const QByteArray& text, const QString& section,
 // after the section's last key, or a new section at the end of the text.
 QByteArray WithValue(const QByteArray& text, const QString& section, const QString& key,
                      const QString& value);
+
+// Every key of the first section of that name, in file order, with its value as a read returns
+// it (quotes stripped); the first of a key that is there twice.
+std::vector<std::pair<QString, QString>> SectionValues(const QByteArray& text,
+                                                       const QString& section);
+
+// The text without the key's line (the first of that name in the first section of that name);
+// the text as it was when there is no such key.
+QByteArray WithoutKey(const QByteArray& text, const QString& section, const QString& key);
 
 }  // namespace ini

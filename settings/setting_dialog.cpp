@@ -13,6 +13,7 @@
 #include "settings/label_fit.h"
 #include "settings/main_load.h"
 #include "settings/on_screen.h"
+#include "settings/picture_controls_dialog.h"
 #include "web/password_hash.h"
 
 #include <QApplication>
@@ -131,6 +132,13 @@ void TfrmSet::BuildControls() {
     connect(Button3, &QPushButton::clicked, this, [this] { Run([this] { Button3Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { Run([this] { Button2Click(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { Run([this] { Button1Click(); }); });
+    bPicture_ = new QPushButton(tr("Obraz…"), this);
+    bPicture_->setObjectName(QStringLiteral("bPicture"));
+    bPicture_->setAutoDefault(false);
+    bPicture_->setGeometry(8, Button1->y(), Button1->width() + 16, Button1->height());
+    connect(bPicture_, &QPushButton::clicked, this, [this] { Run([this] { PictureClick(); }); });
+    // In the keys' round after the dialog's own buttons, before the fields.
+    setTabOrder(Button2, bPicture_);
 }
 
 void TfrmSet::SetErrorSink(ErrorSink sink) { sink_ = std::move(sink); }
@@ -381,3 +389,12 @@ void TfrmSet::Uloz() {
 void TfrmSet::Button1Click() { reject(); }
 
 void TfrmSet::FormDestroy() { devices_.reset(); }
+
+void TfrmSet::PictureClick() {
+    const int camera = VideoCapFilters->SelectedLine();
+    const GstDevicePtr device =
+        devices_ && camera >= 0 ? devices_->DeviceMoniker(camera) : GstDevicePtr();
+    if (!device) throw ZornikError(tr("Vyberte kameru ze seznamu."));
+    PictureControlsDialog page(this, device.get(), iniFile_);
+    page.exec();
+}

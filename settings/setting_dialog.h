@@ -11,6 +11,7 @@
 #include <memory>
 
 class DeviceList;
+class QPushButton;
 class QLineEdit;
 
 // The settings dialog: camera, format, folder, base name, interval, saving modes, start at
@@ -67,6 +68,7 @@ class QLineEdit;
 //                    SNIMKY/Otoceni, SNIMKY/Zrcadlit
 //   Button2          "OK", the default button: Button2Click
 //   Button1          "Storno" (cancel), the cancel button: Button1Click
+//   bPicture_        "Obraz..." (picture), made here: the camera's controls, PictureClick
 class TfrmSet : public QDialog, public Ui::TfrmSet {
     Q_OBJECT
   public:
@@ -88,6 +90,7 @@ class TfrmSet : public QDialog, public Ui::TfrmSet {
     void Startup();               // writes or removes this settings file's log-on start entry
     void Uloz();                  // "save": the controls into the settings file
     void Button1Click();          // Storno: close, nothing written
+    void PictureClick();          // "Obraz...": the selected camera's controls
     void FormDestroy();           // releases the device list
 
   protected:
@@ -106,6 +109,7 @@ class TfrmSet : public QDialog, public Ui::TfrmSet {
     void FillChoices();  // the stamp place, turn and mirror lists, in the user's language
 
     QString iniFile_;
+    QPushButton* bPicture_ = nullptr;  // "Obraz...", beside OK and Storno
     std::unique_ptr<DeviceList> devices_;
     ErrorSink sink_;
     std::exception_ptr creationError_;

@@ -68,6 +68,9 @@ inline constexpr TextKey HesloHash{"WEB", "HesloHash", ""};      // its crypt(3)
 inline constexpr TextKey Certifikat{"WEB", "Certifikat", ""};    // PEM certificate: HTTPS
 inline constexpr TextKey Klic{"WEB", "Klic", ""};                // its PEM private key
 inline constexpr IntKey ZivyObrazFps{"WEB", "ZivyObrazFps", 5};  // live stream rate; 0: none
+// [OVLADANI <camera>]: a camera's controls changed from their defaults, "0x00980900=160"
+// (settings/stored_controls.h); one section for each camera.
+inline constexpr const char* ControlsSectionPrefix = "OVLADANI";
 }  // namespace keys
 
 // The settings file read once: its bytes read a single time, every key of the table found in

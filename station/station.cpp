@@ -14,6 +14,7 @@
 #include "snapshot/failures.h"
 #include "snapshot/image_names.h"
 #include "station/outputs.h"
+#include "station/stored_controls_apply.h"
 
 Station::Station(FailureReport& reports, QString iniFile, StationView& view, QObject* parent)
     : QObject(parent),
@@ -26,9 +27,11 @@ Station::Station(FailureReport& reports, QString iniFile, StationView& view, QOb
             [this] { reports_.RunRepeated([this] { Snapshot(); }); });
     // A lost camera is reported (also without a display, each loss), its return noted.
     connect(camera_.get(), &Camera::lost, this, &Station::CameraLost);
+    // A camera that was unplugged or lost power forgot its controls: they are set again.
     connect(camera_.get(), &Camera::back, this, [this](const QString& message) {
         reports_.Note(message);
         CameraWorks();
+        reports_.Run([this] { ApplyControls(); });
     });
     connect(camera_.get(), &Camera::started, this, [this](const QString& message) {
         reports_.Run([this, message] { CameraStarted(message); });
@@ -100,6 +103,7 @@ void Station::ReloadSettings() {
 
 void Station::StartCamera() {
     camera_->Start(devices_.get(), rs_.CameraIndex, rs_.FormatIndex);
+    ApplyControls();
     view_.ShowCameraOn();
     // The camera's first frames arrive meanwhile; the station waits on purpose.
     QThread::msleep(1000);
@@ -116,11 +120,21 @@ void Station::AwaitCamera() {
 void Station::CameraStarted(const QString& message) {
     reports_.Note(message);
     CameraWorks();
+    ApplyControls();
     // The list of the start lacks the camera that came since; the info file names it from here.
     if (devices_) devices_->RefreshDevices();
     view_.ShowCameraOn();
     const auto enableTimer = qScopeGuard([this] { timer1_->setEnabled(true); });
     Snapshot();
+}
+
+void Station::ApplyControls() {
+    const GstDevicePtr& device = camera_->Graph().Device();
+    for (const QString& problem : ApplyStoredControls(device.get(), iniFile_)) {
+        if (controlProblems_.contains(problem)) continue;
+        controlProblems_ << problem;
+        reports_.Report(problem);
+    }
 }
 
 void Station::CameraLost(const QString& message) {

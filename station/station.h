@@ -107,6 +107,8 @@ class Station : public QObject, public MainLoadTarget, public SnapshotHost, publ
     void CameraLost(const QString& message);
     // The camera delivers (again): the failures its absence caused have ended.
     void CameraWorks();
+    // The camera's stored controls set again; a problem is reported the first time only.
+    void ApplyControls();
 
     FailureReport& reports_;
     const QString iniFile_;
@@ -124,6 +126,7 @@ class Station : public QObject, public MainLoadTarget, public SnapshotHost, publ
     std::shared_ptr<const SavedSnapshot> last_;
     Camera::State shownState_ = Camera::State::Off;
     QStringList cameraFailures_;       // reported failures that end when the camera delivers
+    QStringList controlProblems_;      // reported already
     SnapshotTimer* timer1_ = nullptr;  // Timer1: the snapshot timer, every interval
 };
 

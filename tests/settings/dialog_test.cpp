@@ -568,11 +568,15 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
     EXPECT_EQ(dialog->PageControl1->tabText(1), "Web");
     EXPECT_EQ(dialog->PageControl1->currentWidget(), dialog->TabSheet1);
     QWidget* tabs = dialog->PageControl1->tabBar();
+    QWidget* picture = dialog->findChild<QWidget*>("bPicture");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->geometry(), QRect(8, 607, 91, 25));  // "Obraz...", left of OK
     // The page tabs come before their page's fields; a page not shown is skipped.
     const QList<QWidget*> sequence = {dialog->VideoCapFilters,
                                       dialog->VideoFormats,
                                       dialog->Button1,
                                       dialog->Button2,
+                                      picture,
                                       dialog->ePath,
                                       dialog->Button3,
                                       dialog->eName,
@@ -592,7 +596,6 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
                                       dialog->eS3Adresa,
                                       dialog->eS3Oblast,
                                       dialog->VideoCapFilters};
-    dialog->VideoCapFilters->setFocus();
     dialog->VideoCapFilters->setFocus();
     for (qsizetype i = 1; i < sequence.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
