@@ -23,6 +23,12 @@
 // libjpeg alone decoding that frame with the same settings and encoding the pixels. Goal: at
 // most 1.25 x.
 //
+// SnapshotTemplate/1920/1080: the snapshot with the user's stamp: a template with the
+// camera's name, the date with the month's name, a second line, set at the bottom right
+// with the outline. Goal: at most 1.1 x Snapshot.
+// Turn/<w>/<h>: the frame turned a quarter clockwise (Otoceni=90), as the grab does it for a
+// turned camera; divide by Snapshot for its share.
+//
 // At the end the ratios of the CPU times (medians with --benchmark_repetitions) are printed.
 #include <QFile>
 #include <QGuiApplication>
@@ -44,6 +50,7 @@
 #include "snapshot/jpeg_encoder.h"
 #include "snapshot/snapshot.h"
 #include "snapshot/time_text.h"
+#include "capture/frame_orientation.h"
 
 namespace {
 
@@ -106,6 +113,7 @@ class BenchWindow : public SnapshotHost, public InfoSource {
         WriteInfoFile(snapshot.infoFolderText, snapshot.info, rs, *this, QLocale::system());
     }
     QString CameraName(int) override { return QStringLiteral("Zornik testovací kamera 1"); }
+    QString StampCameraName() override { return CameraName(0); }
     ArchiveRetention* Retention() override { return &retention_; }
     QString folder() const { return dir_.path(); }
     const std::vector<std::uint8_t>& buffer() const { return buffer_; }
@@ -169,6 +177,27 @@ void BareEncode(benchmark::State& state) {
     std::vector<std::uint8_t> pixels = DeliveredBuffer(w, h);
     std::vector<JSAMPROW> rows = rowsOf(pixels, w, h);
     for (auto _ : state) bareEncode(rows, w, h);
+}
+
+void SnapshotTemplate(benchmark::State& state) {
+    BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    window.rs.StampTemplate = QStringLiteral("%k, Horní náměstí\\n%A %d. %B %Y %H:%M:%S");
+    window.rs.StampPosition = StampPlace::BottomRight;
+    window.rs.StampOutline = true;
+    Picture picture;
+    const QLocale locale = QLocale::system();
+    for (auto _ : state) TakeSnapshot(picture, window.rs, window, locale);
+}
+
+void Turn(benchmark::State& state) {
+    BenchWindow window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Bitmap frame, turned;
+    FrameStamp stamp;
+    window.GrabFrame(frame, stamp);
+    for (auto _ : state) {
+        OrientBitmap(frame, {90, Mirror::None}, turned);
+        benchmark::ClobberMemory();
+    }
 }
 
 void SnapshotFromJpeg(benchmark::State& state) {
@@ -271,6 +300,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BareEncode)->Apply(Sizes);
 BENCHMARK(Snapshot)->Apply(Sizes);
+BENCHMARK(SnapshotTemplate)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(Turn)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameCopy)->Apply(Sizes);
 BENCHMARK(SaveImage)->Apply(Sizes);
 BENCHMARK(DecodeEncode)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
@@ -311,6 +342,8 @@ int main(int argc, char** argv) {
     for (const char* size : {"640/480", "1920/1080", "3840/2160"})
         reporter.PrintRatio("Snapshot", "BareEncode", size);
     reporter.PrintRatio("SnapshotFromJpeg", "DecodeEncode", "1920/1080");
+    reporter.PrintRatio("SnapshotTemplate", "Snapshot", "1920/1080");
+    reporter.PrintRatio("Turn", "Snapshot", "1920/1080");
     benchmark::Shutdown();
     return 0;
 }

@@ -49,6 +49,9 @@ class Camera : public QObject {
     // The newest preview frame while the camera runs.
     bool LatestPreview(QImage& out) { return graph_.Running() && graph_.Preview().Latest(out); }
 
+    // The camera's frames turned and mirrored so from now on, for every use of them.
+    void SetOrientation(const Orientation& o) { graph_.SetOrientation(o); }
+
     // For inspection and tests: the graph underneath.
     FilterGraph& Graph() { return graph_; }
 

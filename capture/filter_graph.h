@@ -60,6 +60,12 @@ class FilterGraph {
     }
     FrameStamp LatestStamp() const { return grabber_.LatestStamp(); }
 
+    // Every frame grabbed or previewed from now on is turned and mirrored so.
+    void SetOrientation(const Orientation& o) {
+        grabber_.SetOrientation(o);
+        preview_.SetOrientation(o);
+    }
+
     PreviewFeed& Preview() { return preview_; }
 
     bool Active() const { return static_cast<bool>(pipeline_); }

@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "capture/frame_copy.h"
+#include "capture/frame_orientation.h"
 #include "common/log_categories.h"
 #include "decode/yuy2.h"
 
@@ -47,7 +48,14 @@ bool FrameDecoder::Decode(const CameraFrame& frame, Bitmap& out) {
 
 bool FrameDecoder::DecodeReduced(const CameraFrame& frame, int minWidth, int minHeight,
                                  Bitmap& out) {
+    if (orientation_.SwapsSides()) std::swap(minWidth, minHeight);
     return decode(frame, std::max(minWidth, 1), std::max(minHeight, 1), out);
+}
+
+void FrameDecoder::Orient(Bitmap& bmp) {
+    if (orientation_.Identity()) return;
+    OrientBitmap(bmp, orientation_, turned_);
+    std::swap(bmp, turned_);
 }
 
 void FrameDecoder::learn(GstCaps* caps) {
@@ -108,6 +116,7 @@ bool FrameDecoder::decode(const CameraFrame& frame, int minWidth, int minHeight,
     }
     if (!done) return false;
     failing_ = false;
+    Orient(spare_);
     std::swap(out, spare_);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/bitmap.h"
+#include "common/orientation.h"
 #include "decode/jpeg_decoder.h"
 
 #include "capture/gst_handle.h"
@@ -31,6 +32,12 @@ class FrameDecoder {
     // the DCT scaling, raw frames by taking every n-th pixel); same results as Decode.
     bool DecodeReduced(const CameraFrame& frame, int minWidth, int minHeight, Bitmap& out);
 
+    // Every frame decoded from now on comes out turned and mirrored so (the minimum of a
+    // reduced decode applies to the turned frame).
+    void SetOrientation(const Orientation& o) { orientation_ = o; }
+    // A bitmap that did not come through the decoder turned as the decoded frames are.
+    void Orient(Bitmap& bmp);
+
   private:
     enum class Kind { Unknown, Jpeg, Yuy2, Bgr };
 
@@ -39,7 +46,9 @@ class FrameDecoder {
     void learn(GstCaps* caps);
 
     JpegDecoder jpeg_;
-    Bitmap spare_;          // decoded into, then swapped with the caller's bitmap
+    Bitmap spare_;   // decoded into, then swapped with the caller's bitmap
+    Bitmap turned_;  // the turned frame, swapped into spare_
+    Orientation orientation_;
     bool failing_ = false;  // the last JPEG frame failed (and was reported)
     // The format of the last frame, parsed once: a stream's frames share one caps object.
     GstCapsPtr caps_;

@@ -12,14 +12,17 @@ bool PreviewFeed::Latest(QImage& out) const {
     CameraFrame frame;
     std::uint64_t version = 0;
     QSize size;
+    Orientation orientation;
     {
         std::lock_guard lock(mutex_);
         frame = latest_;
         version = version_;
         size = target_;
+        orientation = orientation_;
     }
     if (!frame) return false;
-    if (version != decodedVersion_ || size != decodedFor_) {
+    if (version != decodedVersion_ || size != decodedFor_ || orientation != decodedAs_) {
+        decoder_.SetOrientation(orientation);
         const bool whole = !size.isValid() || size.isEmpty();
         const bool decoded =
             whole ? decoder_.Decode(frame, reduced_)
@@ -27,6 +30,7 @@ bool PreviewFeed::Latest(QImage& out) const {
         if (!decoded) return false;
         decodedVersion_ = version;
         decodedFor_ = size;
+        decodedAs_ = orientation;
     }
     if (reduced_.empty()) return false;
     ScaleToImage(reduced_, size, out);
@@ -36,6 +40,11 @@ bool PreviewFeed::Latest(QImage& out) const {
 void PreviewFeed::SetTargetSize(QSize size) {
     std::lock_guard lock(mutex_);
     target_ = size;
+}
+
+void PreviewFeed::SetOrientation(const Orientation& o) {
+    std::lock_guard lock(mutex_);
+    orientation_ = o;
 }
 
 QSize PreviewFeed::TargetSize() const {

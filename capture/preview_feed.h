@@ -35,6 +35,8 @@ class PreviewFeed : public QObject {
     bool Latest(QImage& out) const;
     void SetTargetSize(QSize size);
     QSize TargetSize() const;
+    // The frames shown from now on are turned and mirrored so.
+    void SetOrientation(const Orientation& o);
 
     // Streaming side: keeps a reference to the camera's frame (buffer in the format caps).
     void Push(GstBuffer* buffer, GstCaps* caps);
@@ -55,6 +57,7 @@ class PreviewFeed : public QObject {
     CameraFrame latest_;
     std::uint64_t version_ = 0;  // counts the frames pushed
     QSize target_{97, 73};
+    Orientation orientation_;
     // Set by the first frame after the start or a Clear(): the one time the streaming thread
     // asks the user-interface thread to start looking.
     std::atomic<bool> refreshing_{false};
@@ -68,4 +71,5 @@ class PreviewFeed : public QObject {
     mutable Bitmap reduced_;
     mutable std::uint64_t decodedVersion_ = 0;
     mutable QSize decodedFor_;
+    mutable Orientation decodedAs_;
 };

@@ -121,8 +121,12 @@ bool SampleGrabber::GrabFrame(Bitmap& bmp, const std::uint8_t* buffer, std::size
     if (buffer) {
         GstVideoInfo info;
         if (gst_video_info_from_caps(&info, frame.caps.get()) &&
-            GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_BGR)
-            return CopyPackedFrame(bmp, info.width, info.height, buffer, length);
+            GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_BGR) {
+            if (!CopyPackedFrame(bmp, info.width, info.height, buffer, length)) return false;
+            std::lock_guard lock(decodeMutex_);
+            decoder_.Orient(bmp);
+            return true;
+        }
         // A frame of another format is decoded from the caller's bytes, which stay theirs.
         frame.buffer = GstBufferPtr::adopt(
             gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_READONLY, const_cast<std::uint8_t*>(buffer),
@@ -144,6 +148,11 @@ bool SampleGrabber::GrabReduced(Bitmap& bmp, int minWidth, int minHeight) const 
     if (!frame) return false;
     std::lock_guard lock(decodeMutex_);
     return decoder_.DecodeReduced(frame, minWidth, minHeight, bmp);
+}
+
+void SampleGrabber::SetOrientation(const Orientation& o) {
+    std::lock_guard lock(decodeMutex_);
+    decoder_.SetOrientation(o);
 }
 
 FrameStamp SampleGrabber::LatestStamp() const {

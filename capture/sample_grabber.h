@@ -46,6 +46,8 @@ class SampleGrabber {
                    FrameStamp* stamp = nullptr) const;
     // The latest frame reduced as far as it goes while covering minWidth x minHeight.
     bool GrabReduced(Bitmap& bmp, int minWidth, int minHeight) const;
+    // Every frame grabbed from now on comes out turned and mirrored so.
+    void SetOrientation(const Orientation& o);
     // The latest frame's stamp; sequence 0 when there is none.
     FrameStamp LatestStamp() const;
 

@@ -176,17 +176,27 @@
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../settings/main_load.cpp" line="48"/>
+        <location filename="../settings/main_load.cpp" line="94"/>
         <source>V souboru nastavení %1 není hodnota klíče %2 celé číslo (&apos;%3&apos;); platí výchozí hodnota %4.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/main_load.cpp" line="87"/>
+        <location filename="../settings/main_load.cpp" line="133"/>
+        <source>V souboru nastavení %1 není hodnota klíče %2 známé místo (&apos;%3&apos;); platí výchozí hodnota %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/main_load.cpp" line="142"/>
+        <source>V souboru nastavení %1 není hodnota klíče %2 (&apos;%3&apos;) povolená (%4); platí výchozí hodnota %5.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/main_load.cpp" line="173"/>
         <source>V souboru nastavení %1 obsahuje hodnota klíče %2 nulový znak, který název souboru mít nemůže; platí výchozí hodnota %3.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/main_load.cpp" line="56"/>
+        <location filename="../settings/main_load.cpp" line="102"/>
         <source>V souboru nastavení %1 je hodnota klíče %2 (%3) mimo rozsah 0 až %4; platí výchozí hodnota %5.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -209,8 +219,18 @@
 <context>
     <name>Snapshot</name>
     <message>
-        <location filename="../snapshot/snapshot.cpp" line="71"/>
+        <location filename="../snapshot/snapshot.cpp" line="72"/>
         <source>Kamera nedodává obraz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../snapshot/daily_window.cpp" line="36"/>
+        <source>Mimo denní dobu snímkování %1: snímky se neukládají</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../snapshot/daily_window.cpp" line="42"/>
+        <source>Denní doba snímkování %1 začala: snímky se opět ukládají</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -502,7 +522,47 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="908"/>
+        <location filename="../settings/setting_dialog.ui" line="899"/>
+        <source>Razítko a obraz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="911"/>
+        <source>Text razítka:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="940"/>
+        <source>Poloha razítka:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="969"/>
+        <source>obrys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="982"/>
+        <source>Snímkovat od:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="1011"/>
+        <source>do</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="1040"/>
+        <source>Otočení:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="1069"/>
+        <source>Zrcadlit:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="1100"/>
         <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
@@ -512,58 +572,133 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="927"/>
+        <location filename="../settings/setting_dialog.ui" line="1119"/>
         <source>Storno</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="117"/>
+        <location filename="../settings/setting_dialog.cpp" line="135"/>
         <source>Obraz…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="243"/>
+        <location filename="../settings/setting_dialog.cpp" line="175"/>
+        <source>vlevo nahoře</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="175"/>
+        <source>vpravo nahoře</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="176"/>
+        <source>vlevo dole</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="176"/>
+        <source>vpravo dole</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="177"/>
+        <source>pruh nahoře</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="177"/>
+        <source>pruh dole</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="180"/>
+        <source>bez otočení</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="180"/>
+        <source>o %1° doprava</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="182"/>
+        <source>bez zrcadlení</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="183"/>
+        <source>vodorovně</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="184"/>
+        <source>svisle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="282"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="246"/>
+        <location filename="../settings/setting_dialog.cpp" line="285"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="248"/>
+        <location filename="../settings/setting_dialog.cpp" line="287"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="251"/>
+        <location filename="../settings/setting_dialog.cpp" line="290"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="253"/>
+        <location filename="../settings/setting_dialog.cpp" line="292"/>
         <source>Port musí být celé číslo od 0 do 65535 (0 = bez webového serveru)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="256"/>
+        <location filename="../settings/setting_dialog.cpp" line="295"/>
         <source>Živý obraz musí mít celý počet snímků za sekundu od 0 do %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="270"/>
+        <location filename="../settings/setting_dialog.cpp" line="297"/>
+        <source>Poloha razítka musí být jedna z nabídky</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="299"/>
+        <source>Otočení musí být 0, 90, 180 nebo 270 stupňů</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="301"/>
+        <source>Zrcadlení musí být žádné, vodorovně nebo svisle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="304"/>
+        <source>Doba snímkování se zadává jako čas HH:MM od 00:00 do 23:59, nebo prázdná</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="397"/>
+        <source>Vyberte kameru ze seznamu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="327"/>
         <source>%1, „%2“ jím není.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="316"/>
+        <location filename="../settings/setting_dialog.cpp" line="373"/>
         <source>Systém nedokáže heslo zašifrovat.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../settings/setting_dialog.cpp" line="333"/>
-        <source>Vyberte kameru ze seznamu.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -176,17 +176,27 @@
 <context>
     <name>Settings</name>
     <message>
-        <location filename="../settings/main_load.cpp" line="48"/>
+        <location filename="../settings/main_load.cpp" line="94"/>
         <source>V souboru nastavení %1 není hodnota klíče %2 celé číslo (&apos;%3&apos;); platí výchozí hodnota %4.</source>
         <translation>In the settings file %1 the value of the key %2 is not a whole number (&apos;%3&apos;); the default %4 applies.</translation>
     </message>
     <message>
-        <location filename="../settings/main_load.cpp" line="87"/>
+        <location filename="../settings/main_load.cpp" line="133"/>
+        <source>V souboru nastavení %1 není hodnota klíče %2 známé místo (&apos;%3&apos;); platí výchozí hodnota %4.</source>
+        <translation>In the settings file %1 the value of the key %2 is not a known place (&apos;%3&apos;); the default %4 applies.</translation>
+    </message>
+    <message>
+        <location filename="../settings/main_load.cpp" line="142"/>
+        <source>V souboru nastavení %1 není hodnota klíče %2 (&apos;%3&apos;) povolená (%4); platí výchozí hodnota %5.</source>
+        <translation>In the settings file %1 the value of the key %2 (&apos;%3&apos;) is not allowed (%4); the default %5 applies.</translation>
+    </message>
+    <message>
+        <location filename="../settings/main_load.cpp" line="173"/>
         <source>V souboru nastavení %1 obsahuje hodnota klíče %2 nulový znak, který název souboru mít nemůže; platí výchozí hodnota %3.</source>
         <translation>In the settings file %1 the value of the key %2 holds a NUL character, which no file name can hold; the default %3 applies.</translation>
     </message>
     <message>
-        <location filename="../settings/main_load.cpp" line="56"/>
+        <location filename="../settings/main_load.cpp" line="102"/>
         <source>V souboru nastavení %1 je hodnota klíče %2 (%3) mimo rozsah 0 až %4; platí výchozí hodnota %5.</source>
         <translation>In the settings file %1 the value of the key %2 (%3) is outside the range 0 to %4; the default %5 applies.</translation>
     </message>
@@ -209,9 +219,19 @@
 <context>
     <name>Snapshot</name>
     <message>
-        <location filename="../snapshot/snapshot.cpp" line="71"/>
+        <location filename="../snapshot/snapshot.cpp" line="72"/>
         <source>Kamera nedodává obraz</source>
         <translation>The camera delivers no picture</translation>
+    </message>
+    <message>
+        <location filename="../snapshot/daily_window.cpp" line="36"/>
+        <source>Mimo denní dobu snímkování %1: snímky se neukládají</source>
+        <translation>Outside the daily snapshot hours %1: no snapshots are saved</translation>
+    </message>
+    <message>
+        <location filename="../snapshot/daily_window.cpp" line="42"/>
+        <source>Denní doba snímkování %1 začala: snímky se opět ukládají</source>
+        <translation>The daily snapshot hours %1 have begun: snapshots are saved again</translation>
     </message>
 </context>
 <context>
@@ -501,7 +521,47 @@
         <translation>unchanged</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="908"/>
+        <location filename="../settings/setting_dialog.ui" line="899"/>
+        <source>Razítko a obraz</source>
+        <translation>Stamp and picture</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="911"/>
+        <source>Text razítka:</source>
+        <translation>Stamp text:</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="940"/>
+        <source>Poloha razítka:</source>
+        <translation>Stamp place:</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="969"/>
+        <source>obrys</source>
+        <translation>outline</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="982"/>
+        <source>Snímkovat od:</source>
+        <translation>Snapshots from:</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="1011"/>
+        <source>do</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="1040"/>
+        <source>Otočení:</source>
+        <translation>Turn:</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="1069"/>
+        <source>Zrcadlit:</source>
+        <translation>Mirror:</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="1100"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -511,59 +571,134 @@
         <translation>Certificate:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="927"/>
+        <location filename="../settings/setting_dialog.ui" line="1119"/>
         <source>Storno</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="117"/>
+        <location filename="../settings/setting_dialog.cpp" line="135"/>
         <source>Obraz…</source>
         <translation>Picture…</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="243"/>
+        <location filename="../settings/setting_dialog.cpp" line="175"/>
+        <source>vlevo nahoře</source>
+        <translation>top left</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="175"/>
+        <source>vpravo nahoře</source>
+        <translation>top right</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="176"/>
+        <source>vlevo dole</source>
+        <translation>bottom left</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="176"/>
+        <source>vpravo dole</source>
+        <translation>bottom right</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="177"/>
+        <source>pruh nahoře</source>
+        <translation>band at the top</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="177"/>
+        <source>pruh dole</source>
+        <translation>band at the bottom</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="180"/>
+        <source>bez otočení</source>
+        <translation>not turned</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="180"/>
+        <source>o %1° doprava</source>
+        <translation>%1° clockwise</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="182"/>
+        <source>bez zrcadlení</source>
+        <translation>not mirrored</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="183"/>
+        <source>vodorovně</source>
+        <translation>left to right</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="184"/>
+        <source>svisle</source>
+        <translation>top to bottom</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="282"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation>The interval must be a whole number of seconds from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="246"/>
+        <location filename="../settings/setting_dialog.cpp" line="285"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation>The stamp size must be auto or a whole number of pixels from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="248"/>
+        <location filename="../settings/setting_dialog.cpp" line="287"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation>The number of archive images must be a whole number from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="251"/>
+        <location filename="../settings/setting_dialog.cpp" line="290"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation>The age of archive images must be a whole number of days from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="253"/>
+        <location filename="../settings/setting_dialog.cpp" line="292"/>
         <source>Port musí být celé číslo od 0 do 65535 (0 = bez webového serveru)</source>
         <translation>The port must be a whole number from 0 to 65535 (0 = no web server)</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="256"/>
+        <location filename="../settings/setting_dialog.cpp" line="295"/>
         <source>Živý obraz musí mít celý počet snímků za sekundu od 0 do %1</source>
         <translation>The live picture must have a whole number of frames a second from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="270"/>
+        <location filename="../settings/setting_dialog.cpp" line="297"/>
+        <source>Poloha razítka musí být jedna z nabídky</source>
+        <translation>The stamp place must be one of the list</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="299"/>
+        <source>Otočení musí být 0, 90, 180 nebo 270 stupňů</source>
+        <translation>The turn must be 0, 90, 180 or 270 degrees</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="301"/>
+        <source>Zrcadlení musí být žádné, vodorovně nebo svisle</source>
+        <translation>The mirror must be none, left to right or top to bottom</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="304"/>
+        <source>Doba snímkování se zadává jako čas HH:MM od 00:00 do 23:59, nebo prázdná</source>
+        <translation>The snapshot hours are times HH:MM from 00:00 to 23:59, or empty</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="397"/>
+        <source>Vyberte kameru ze seznamu.</source>
+        <translation>Choose a camera from the list.</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.cpp" line="327"/>
         <source>%1, „%2“ jím není.</source>
         <translation>%1; “%2” is not one.</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="316"/>
+        <location filename="../settings/setting_dialog.cpp" line="373"/>
         <source>Systém nedokáže heslo zašifrovat.</source>
         <translation>The system cannot hash the password.</translation>
-    </message>
-    <message>
-        <location filename="../settings/setting_dialog.cpp" line="333"/>
-        <source>Vyberte kameru ze seznamu.</source>
-        <translation>Choose a camera from the list.</translation>
     </message>
 </context>
 <context>

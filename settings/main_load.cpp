@@ -1,6 +1,7 @@
 #include "settings/main_load.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "settings/ini_file.h"
@@ -30,6 +31,51 @@ bool IsIntervalText(const QString& text) { return IsWholeNumberIn(text, 0, kMaxI
 bool IsStampSizeText(const QString& text) {
     return text.trimmed().compare(QStringLiteral("auto"), Qt::CaseInsensitive) == 0 ||
            IsWholeNumberIn(text.trimmed(), 0, kMaxStampSize, true);
+}
+
+std::optional<StampPlace> ParseStampPlace(const QString& text) {
+    static const struct {
+        const char* name;
+        StampPlace place;
+    } kPlaces[] = {{"vlevo-nahore", StampPlace::TopLeft},
+                   {"vpravo-nahore", StampPlace::TopRight},
+                   {"vlevo-dole", StampPlace::BottomLeft},
+                   {"vpravo-dole", StampPlace::BottomRight},
+                   {"nahore", StampPlace::Top},
+                   {"dole", StampPlace::Bottom}};
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return StampPlace::TopLeft;
+    for (const auto& p : kPlaces)
+        if (t.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0) return p.place;
+    return std::nullopt;
+}
+
+std::optional<int> ParseTurn(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    for (const int turn : {0, 90, 180, 270})
+        if (t == QString::number(turn)) return turn;
+    return std::nullopt;
+}
+
+std::optional<Mirror> ParseMirror(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == QLatin1String("0")) return Mirror::None;
+    if (t.compare(QLatin1String("vodorovne"), Qt::CaseInsensitive) == 0) return Mirror::Horizontal;
+    if (t.compare(QLatin1String("svisle"), Qt::CaseInsensitive) == 0) return Mirror::Vertical;
+    return std::nullopt;
+}
+
+std::optional<int> ParseDayTime(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return -1;
+    static const QRegularExpression kTime(QStringLiteral("^([0-9]{1,2}):([0-9]{2})$"));
+    const QRegularExpressionMatch m = kTime.match(t);
+    if (!m.hasMatch()) return std::nullopt;
+    const int hours = m.captured(1).toInt();
+    const int minutes = m.captured(2).toInt();
+    if (hours > 23 || minutes > 59) return std::nullopt;
+    return hours * 60 + minutes;
 }
 
 namespace {
@@ -83,6 +129,46 @@ void loadWeb(const IniValues& ini, WebSettings& web, QStringList& problems) {
     }
 }
 
+QString notAPlace(const IniValues& ini, const TextKey& key, const QString& value) {
+    return QCoreApplication::translate(
+               "Settings",
+               "V souboru nastavení %1 není hodnota klíče %2 známé místo ('%3'); platí výchozí "
+               "hodnota %4.")
+        .arg(ini.FileName(), latin(key.name), shown(value), QString::fromUtf8(key.def));
+}
+
+QString notAllowed(const IniValues& ini, const TextKey& key, const QString& value,
+                   const QString& allowed) {
+    return QCoreApplication::translate(
+               "Settings",
+               "V souboru nastavení %1 není hodnota klíče %2 ('%3') povolená (%4); platí výchozí "
+               "hodnota %5.")
+        .arg(ini.FileName(), latin(key.name), shown(value), allowed, QString::fromUtf8(key.def));
+}
+
+// The turn, the mirror and the daily window of [SNIMKY]; a bad value takes its key's default
+// (a bad end of the daily window leaves that end open).
+void loadPicture(const IniValues& ini, RuntimeSettings& rs, QStringList& problems) {
+    const QString turn = Read(ini, keys::Otoceni);
+    const auto parsedTurn = ParseTurn(turn);
+    if (!parsedTurn)
+        problems << notAllowed(ini, keys::Otoceni, turn, QStringLiteral("0, 90, 180, 270"));
+    rs.FrameOrientation.turn = parsedTurn.value_or(0);
+    const QString mirror = Read(ini, keys::Zrcadlit);
+    const auto parsedMirror = ParseMirror(mirror);
+    if (!parsedMirror)
+        problems << notAllowed(ini, keys::Zrcadlit, mirror, QStringLiteral("0, vodorovne, svisle"));
+    rs.FrameOrientation.mirror = parsedMirror.value_or(Mirror::None);
+    int* const ends[] = {&rs.SnapshotHours.From, &rs.SnapshotHours.To};
+    const TextKey* const keysOfEnds[] = {&keys::Od, &keys::Do};
+    for (int i = 0; i < 2; ++i) {
+        const QString text = Read(ini, *keysOfEnds[i]);
+        const auto parsed = ParseDayTime(text);
+        if (!parsed) problems << notAllowed(ini, *keysOfEnds[i], text, QStringLiteral("HH:MM"));
+        *ends[i] = parsed.value_or(-1);
+    }
+}
+
 QString notAFileName(const IniValues& ini, const TextKey& key) {
     return QCoreApplication::translate(
                "Settings",
@@ -127,6 +213,16 @@ QStringList LoadMainSettings(const QString& iniPath, RuntimeSettings& rs, MainLo
     rs.ArchiveMaxDays = std::max(0, Read(ini, keys::ArchivMaxDni));
     rs.StampSize = ParseStampSize(Read(ini, keys::VelikostRazitka));
     rs.AfterSnapshotCommand = Read(ini, keys::PrikazPoSnimku);
+    rs.StampTemplate = Read(ini, keys::RazitkoText);
+    const QString place = Read(ini, keys::Poloha);
+    if (const auto parsed = ParseStampPlace(place)) {
+        rs.StampPosition = *parsed;
+    } else {
+        problems << notAPlace(ini, keys::Poloha, place);
+        rs.StampPosition = StampPlace::TopLeft;
+    }
+    rs.StampOutline = Read(ini, keys::Obrys);
+    loadPicture(ini, rs, problems);
     rs.UploadTarget = Read(ini, keys::Cil).trimmed();
     rs.UploadS3Endpoint = Read(ini, keys::S3Adresa).trimmed();
     rs.UploadS3Region = Read(ini, keys::S3Oblast).trimmed();

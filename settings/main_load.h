@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 #include "settings/runtime_settings.h"
 
@@ -12,6 +13,21 @@
 // The stamp size setting as text: empty, "0", or anything that is not a positive whole
 // number or "auto" gives 0; "auto" (any letter case) gives -1; a positive number itself.
 int ParseStampSize(const QString& text);
+
+// The stamp place setting ("vlevo-nahore", "vpravo-nahore", "vlevo-dole", "vpravo-dole",
+// "nahore", "dole", any letter case, blanks around ignored; empty is the default top-left);
+// nothing for any other text.
+std::optional<StampPlace> ParseStampPlace(const QString& text);
+
+// The turn setting: "0", "90", "180", "270" (blanks around ignored; empty is 0); nothing
+// for any other text.
+std::optional<int> ParseTurn(const QString& text);
+// The mirror setting: "0" or empty, "vodorovne", "svisle" (any letter case); nothing for any
+// other text.
+std::optional<Mirror> ParseMirror(const QString& text);
+// A daily window's end, "HH:MM" (H:MM too) from 00:00 to 23:59, as minutes after midnight; -1
+// for empty text; nothing for any other text.
+std::optional<int> ParseDayTime(const QString& text);
 
 // What the main load sets on the main window.
 class MainLoadTarget {

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,22 @@ int NumberOrZero(const QString& text) {
     return TryStrToInt(text, n) ? n : 0;
 }
 
+// Shows the stored value's choice: the first whose value the parse takes to the same thing
+// as the stored text (a missing key: the default). A value that is none of them is added as
+// written, so that OK refuses it by name instead of replacing it unseen.
+template <typename Parse>
+void SelectChoice(QComboBox* box, const QString& stored, Parse parse) {
+    const auto wanted = parse(stored);
+    if (wanted) {
+        for (int i = 0; i < box->count(); ++i)
+            if (parse(box->itemData(i).toString()) == wanted) return box->setCurrentIndex(i);
+    }
+    box->addItem(stored, stored);
+    box->setCurrentIndex(box->count() - 1);
+}
+
+QString Choice(const QComboBox* box) { return box->currentData().toString(); }
+
 }  // namespace
 
 TfrmSet::TfrmSet(QWidget* owner, QString iniFile) : QDialog(owner), iniFile_(std::move(iniFile)) {
@@ -103,6 +120,7 @@ void TfrmSet::BuildControls() {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     setFont(font);
+    FillChoices();
     // The designed place, but never so low that OK and Storno fall off a small screen.
     move(KeepOnScreen(QPoint(324, 163), size(), screen()->availableGeometry()));
     FitLabelTexts(this);
@@ -152,6 +170,20 @@ void TfrmSet::showEvent(QShowEvent* event) {
         Qt::QueuedConnection);
 }
 
+void TfrmSet::FillChoices() {
+    const std::pair<const char*, QString> places[] = {
+        {"vlevo-nahore", tr("vlevo nahoře")}, {"vpravo-nahore", tr("vpravo nahoře")},
+        {"vlevo-dole", tr("vlevo dole")},     {"vpravo-dole", tr("vpravo dole")},
+        {"nahore", tr("pruh nahoře")},        {"dole", tr("pruh dole")}};
+    for (const auto& [value, text] : places) cbPoloha->addItem(text, QString::fromLatin1(value));
+    for (const int turn : {0, 90, 180, 270})
+        cbOtoceni->addItem(turn == 0 ? tr("bez otočení") : tr("o %1° doprava").arg(turn),
+                           QString::number(turn));
+    cbZrcadlit->addItem(tr("bez zrcadlení"), QStringLiteral("0"));
+    cbZrcadlit->addItem(tr("vodorovně"), QStringLiteral("vodorovne"));
+    cbZrcadlit->addItem(tr("svisle"), QStringLiteral("svisle"));
+}
+
 void TfrmSet::FormCreate() {
     InitCapture();
     devices_ = std::make_unique<DeviceList>();
@@ -196,6 +228,13 @@ void TfrmSet::Nacti() {
     eHeslo->clear();
     eCertifikat->setText(Read(ini, keys::Certifikat));
     eKlic->setText(Read(ini, keys::Klic));
+    eRazitkoText->setText(Read(ini, keys::RazitkoText));
+    SelectChoice(cbPoloha, Read(ini, keys::Poloha), ParseStampPlace);
+    cbObrys->setChecked(Read(ini, keys::Obrys));
+    SelectChoice(cbOtoceni, Read(ini, keys::Otoceni), ParseTurn);
+    SelectChoice(cbZrcadlit, Read(ini, keys::Zrcadlit), ParseMirror);
+    eOd->setText(Read(ini, keys::Od));
+    eDo->setText(Read(ini, keys::Do));
 }
 
 void TfrmSet::ListStoredCameraFormats() {
@@ -254,6 +293,16 @@ void TfrmSet::Button2Click() {
     RequireField(
         eZivyFps, IsWholeNumberIn(eZivyFps->text(), 0, kMaxLiveFps, true),
         tr("Živý obraz musí mít celý počet snímků za sekundu od 0 do %1").arg(kMaxLiveFps));
+    RequireChoice(cbPoloha, ParseStampPlace(Choice(cbPoloha)).has_value(),
+                  tr("Poloha razítka musí být jedna z nabídky"));
+    RequireChoice(cbOtoceni, ParseTurn(Choice(cbOtoceni)).has_value(),
+                  tr("Otočení musí být 0, 90, 180 nebo 270 stupňů"));
+    RequireChoice(cbZrcadlit, ParseMirror(Choice(cbZrcadlit)).has_value(),
+                  tr("Zrcadlení musí být žádné, vodorovně nebo svisle"));
+    for (QLineEdit* end : {eOd, eDo})
+        RequireField(end, ParseDayTime(end->text()).has_value(),
+                     tr("Doba snímkování se zadává jako čas HH:MM od 00:00 do 23:59, nebo "
+                        "prázdná"));
     Startup();
     Uloz();
     reject();  // every way of closing ends with the cancel result; nobody reads it
@@ -261,13 +310,21 @@ void TfrmSet::Button2Click() {
 
 void TfrmSet::RequireField(QLineEdit* edit, bool valid, const QString& rule) {
     if (valid) return;
+    Refuse(edit, rule, edit->text());
+}
+
+void TfrmSet::RequireChoice(QComboBox* box, bool valid, const QString& rule) {
+    if (!valid) Refuse(box, rule, box->currentText());
+}
+
+void TfrmSet::Refuse(QWidget* field, const QString& rule, const QString& text) {
     // A field on a page not shown can take no focus: its page comes forward first.
-    for (QWidget* w = edit; w; w = w->parentWidget())
+    for (QWidget* w = field; w; w = w->parentWidget())
         if (const int page = PageControl1->indexOf(w); page >= 0)
             PageControl1->setCurrentIndex(page);
-    edit->setFocus();
-    edit->selectAll();
-    throw ZornikError(tr("%1, „%2“ jím není.").arg(rule, edit->text()));
+    field->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+    throw ZornikError(tr("%1, „%2“ jím není.").arg(rule, text));
 }
 
 void TfrmSet::Startup() {
@@ -318,6 +375,13 @@ void TfrmSet::Uloz() {
     }
     ini.SetOptional(keys::Certifikat, eCertifikat->text().trimmed());
     ini.SetOptional(keys::Klic, eKlic->text().trimmed());
+    ini.SetOptional(keys::RazitkoText, eRazitkoText->text());
+    ini.SetOptional(keys::Poloha, Choice(cbPoloha));
+    ini.SetOptional(keys::Obrys, cbObrys->isChecked());
+    ini.SetOptional(keys::Otoceni, Choice(cbOtoceni));
+    ini.SetOptional(keys::Zrcadlit, Choice(cbZrcadlit));
+    ini.SetOptional(keys::Od, eOd->text().trimmed());
+    ini.SetOptional(keys::Do, eDo->text().trimmed());
     ini.Commit();
     eHeslo->clear();
 }

@@ -58,6 +58,14 @@ class QLineEdit;
 //   Label21, eWebUzivatel, Label22, eHeslo  "Uživatel:", "Heslo:" (the password is stored
 //                    only as its hash): Uzivatel, HesloHash
 //   Label23, eCertifikat, Label24, eKlic  "Certifikát:", "Klíč:" (TLS files): Certifikat, Klic
+//   TabSheet3        page "Razítko a obraz" (the stamp and the picture):
+//   Label25, eRazitkoText  "Text razítka:" (the stamp's template): RAZITKO/Text
+//   Label26, cbPoloha, cbObrys  "Poloha razítka:" [place] "obrys" (outline): RAZITKO/Poloha,
+//                    RAZITKO/Obrys
+//   Label27, eOd, Label28, eDo  "Snímkovat od:" [HH:MM] "do" [HH:MM] (the daily window):
+//                    SNIMKY/Od, SNIMKY/Do
+//   Label29, cbOtoceni, Label30, cbZrcadlit  "Otočení:", "Zrcadlit:" (turn, mirror):
+//                    SNIMKY/Otoceni, SNIMKY/Zrcadlit
 //   Button2          "OK", the default button: Button2Click
 //   Button1          "Storno" (cancel), the cancel button: Button1Click
 //   bPicture_        "Obraz..." (picture), made here: the camera's controls, PictureClick
@@ -96,6 +104,9 @@ class TfrmSet : public QDialog, public Ui::TfrmSet {
     // Refuses OK unless valid: the field gets the focus, and the error names the rule and
     // the text.
     void RequireField(QLineEdit* edit, bool valid, const QString& rule);
+    void RequireChoice(QComboBox* box, bool valid, const QString& rule);
+    [[noreturn]] void Refuse(QWidget* field, const QString& rule, const QString& text);
+    void FillChoices();  // the stamp place, turn and mirror lists, in the user's language
 
     QString iniFile_;
     QPushButton* bPicture_ = nullptr;  // "Obraz...", beside OK and Storno

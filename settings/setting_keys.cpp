@@ -20,6 +20,13 @@ IniValues ReadSettings(const IniFile& ini) {
                            nameOf(ArchivMaxDni),
                            nameOf(VelikostRazitka),
                            nameOf(PrikazPoSnimku),
+                           nameOf(Otoceni),
+                           nameOf(Zrcadlit),
+                           nameOf(Od),
+                           nameOf(Do),
+                           nameOf(RazitkoText),
+                           nameOf(Poloha),
+                           nameOf(Obrys),
                            nameOf(Cil),
                            nameOf(S3Adresa),
                            nameOf(S3Oblast),
@@ -72,6 +79,9 @@ void SettingsWrite::SetOptional(const TextKey& key, const QString& value) {
     if (value != QString::fromUtf8(key.def) || stored(key.section, key.name)) Set(key, value);
 }
 void SettingsWrite::SetOptional(const IntKey& key, int value) {
+    if (value != key.def || stored(key.section, key.name)) Set(key, value);
+}
+void SettingsWrite::SetOptional(const FlagKey& key, bool value) {
     if (value != key.def || stored(key.section, key.name)) Set(key, value);
 }
 

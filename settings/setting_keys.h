@@ -38,6 +38,14 @@ inline constexpr IntKey ArchivMaxSouboru{"SNIMKY", "ArchivMaxSouboru", 0};  // 0
 inline constexpr IntKey ArchivMaxDni{"SNIMKY", "ArchivMaxDni", 0};          // 0: no limit
 inline constexpr TextKey VelikostRazitka{"SNIMKY", "VelikostRazitka", ""};  // "", "auto", px
 inline constexpr TextKey PrikazPoSnimku{"SNIMKY", "PrikazPoSnimku", "", true};
+inline constexpr TextKey Otoceni{"SNIMKY", "Otoceni", "0"};    // 0, 90, 180, 270 clockwise
+inline constexpr TextKey Zrcadlit{"SNIMKY", "Zrcadlit", "0"};  // 0, vodorovne, svisle
+inline constexpr TextKey Od{"SNIMKY", "Od", ""};               // HH:MM; "" = from midnight
+inline constexpr TextKey Do{"SNIMKY", "Do", ""};               // HH:MM; "" = to midnight
+// [RAZITKO]: the stamp on every snapshot.
+inline constexpr TextKey RazitkoText{"RAZITKO", "Text", ""};  // template; "" = the date and time
+inline constexpr TextKey Poloha{"RAZITKO", "Poloha", "vlevo-nahore"};  // where the stamp sits
+inline constexpr FlagKey Obrys{"RAZITKO", "Obrys", false};  // outlined text instead of a box
 // [ODESILANI]: sending the images to a server or bucket; off while Cil is empty.
 inline constexpr TextKey Cil{"ODESILANI", "Cil", ""};                     // target folder URL
 inline constexpr TextKey S3Adresa{"ODESILANI", "S3Adresa", ""};           // S3 endpoint; "" = AWS
@@ -85,6 +93,7 @@ class SettingsWrite {
     // or the file has it already: a user who never sets it keeps a file as before.
     void SetOptional(const TextKey& key, const QString& value);
     void SetOptional(const IntKey& key, int value);
+    void SetOptional(const FlagKey& key, bool value);
 
     // Raises EIniFileException as IniFile::WriteStrings does.
     void Commit();

@@ -14,6 +14,7 @@
 #include "snapshot/jpeg_encoder.h"
 #include "common/log_categories.h"
 #include "snapshot/stamp.h"
+#include "snapshot/stamp_template.h"
 #include "snapshot/time_text.h"
 
 namespace {
@@ -70,8 +71,33 @@ bool saveImages(JpegEncoder& encoder, const RuntimeSettings& rs, SnapshotHost& h
 
 QString NoPictureText() { return QCoreApplication::translate("Snapshot", "Kamera nedodává obraz"); }
 
+namespace {
+// Whether the daily window lets this snapshot be taken; tells of its closing and opening.
+bool inSnapshotHours(const RuntimeSettings& rs, SnapshotHost& host) {
+    DailyWindowWatch* watch = host.SnapshotHoursWatch();
+    if (!watch) return true;
+    const QTime time = rs.SnapshotHours.AllDay() ? QTime(12, 0) : host.Now().time();
+    switch (watch->Check(rs.SnapshotHours, time)) {
+        case DailyWindowWatch::Change::Closed:
+            host.TellSnapshotHours(DailyWindowClosedText(rs.SnapshotHours));
+            break;
+        case DailyWindowWatch::Change::Opened:
+            host.TellSnapshotHours(DailyWindowOpenedText(rs.SnapshotHours));
+            break;
+        case DailyWindowWatch::Change::None:
+            break;
+    }
+    return watch->Open();
+}
+}  // namespace
+
 void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
                   const QLocale& locale) {
+    if (!inSnapshotHours(rs, host)) {
+        rs.RestartCountdown(host.SnapshotInterval());
+        host.SetPathLabel(rs.Folder);
+        return;
+    }
     // The grab fills memory of the snapshot's own, outside the picture lock. A frame that was
     // saved already, or that a lost camera left behind, is no new picture: saving it would
     // put a new time on an old picture.
@@ -94,6 +120,15 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         JpegEncoder encoder;
         saved.time = host.Now();
         stamp = FormatStampTime(saved.time, locale);
+        // The label keeps the time; only the picture carries the user's own text.
+        const QString stampText =
+            rs.StampTemplate.isEmpty()
+                ? stamp
+                : ExpandStampTemplate(rs.StampTemplate, saved.time, locale,
+                                      rs.StampTemplate.contains(QStringLiteral("%k"))
+                                          ? host.StampCameraName()
+                                          : QString());
+        const StampLook look{rs.StampSize, rs.StampPosition, rs.StampOutline};
 
         // Under the lock the new frame and the picture's old one trade places, and the old
         // frame's memory takes the encoder's copy. The copy's memory returns for the next
@@ -101,7 +136,7 @@ void TakeSnapshot(Picture& picture, RuntimeSettings& rs, SnapshotHost& host,
         {
             std::lock_guard<std::mutex> lock(picture.lock);
             std::swap(picture.bitmap, picture.spare.copy);
-            DrawStamp(picture.bitmap, stamp, host.StampDpi(), rs.StampSize);
+            DrawStamp(picture.bitmap, stampText, host.StampDpi(), look);
             encoder.LendMemory(std::move(picture.spare));
             BmpToJpeg(picture.bitmap, 80, encoder);
         }

@@ -7,6 +7,7 @@
 
 #include "snapshot/after_snapshot_command.h"
 #include "snapshot/archive_retention.h"
+#include "snapshot/daily_window.h"
 #include "common/bitmap.h"
 #include "snapshot/info_file.h"
 #include "snapshot/picture.h"
@@ -31,9 +32,16 @@ class SnapshotHost : public virtual SnapshotClock {
     virtual void SnapshotSaved(const SavedSnapshot& snapshot) = 0;
     // The screen's logical resolution, which sets the stamp's pixel size.
     virtual int StampDpi() const { return 96; }
+    // The camera's name for the stamp's %k; empty when unknown.
+    virtual QString StampCameraName() { return {}; }
     // What lasts from one snapshot to the next for the archive's limits; without it (nullptr)
     // they are not acted on.
     virtual ArchiveRetention* Retention() { return nullptr; }
+    // What lasts from one snapshot to the next for the daily window; without it (nullptr) the
+    // window is not acted on.
+    virtual DailyWindowWatch* SnapshotHoursWatch() { return nullptr; }
+    // The daily window closed or opened: text says so, once (lInfo, and the log without a window).
+    virtual void TellSnapshotHours(const QString& text) { SetInfoLabel(text); }
 };
 
 // What lInfo shows when a snapshot finds no new frame: the camera is not delivering.
@@ -53,6 +61,11 @@ QString NoPictureText();
 // raised as an error only after everything else of the snapshot is done, once (see
 // ArchiveRetention). The announcement follows also when a later step failed. The stamp's size
 // follows RuntimeSettings::StampSize.
+//
+// Outside the daily window (RuntimeSettings::SnapshotHours, with the host's watch) nothing is
+// grabbed, stamped or saved; the countdown and the path label change as usual, and the
+// window's closing and opening are told once each (TellSnapshotHours). Without the window's
+// keys the clock is not read for it.
 //
 // Only a new frame makes a snapshot: when the grab copies nothing, or its frame is not newer
 // than the one saved last (Picture::saved) or older than kFrameStaleAfter (a camera that is

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "common/bitmap.h"
+#include "settings/runtime_settings.h"
 
 // The stamp's character height in pixels: 8 points at the given logical resolution.
 int StampPixelSize(int dpi = 96);
@@ -26,3 +27,17 @@ int StampFontPixelSize(int size, int frameWidth, int frameHeight, const QString&
 // tall as the font's cell, clipped by the bitmap's edges. Nothing else of the bitmap changes;
 // an empty bitmap is left alone. Needs a QGuiApplication (fonts).
 void DrawStamp(Bitmap& bmp, const QString& text, int dpi = 96, int size = 0);
+
+// How the stamp looks beyond its text: its size (as DrawStamp's size), its place, and whether
+// the text is outlined in black on the picture instead of standing on the black box.
+struct StampLook {
+    int size = 0;
+    StampPlace place = StampPlace::TopLeft;
+    bool outline = false;
+};
+
+// DrawStamp with a look: the text may hold several lines ('\n'), set flush to the place's
+// side (centred in a band across the frame for Top and Bottom). The default look of a
+// one-line text draws exactly what DrawStamp(bmp, text, dpi, look.size) draws. Text wider or
+// taller than the frame is cut at the frame's edge, its start kept in view.
+void DrawStamp(Bitmap& bmp, const QString& text, int dpi, const StampLook& look);

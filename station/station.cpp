@@ -87,6 +87,7 @@ void Station::StartConfiguredCamera() {
 
 void Station::LoadSettings() {
     for (const QString& problem : LoadMainSettings(iniFile_, rs_, *this)) reports_.Report(problem);
+    camera_->SetOrientation(rs_.FrameOrientation);
 }
 
 void Station::ReloadSettings() {
@@ -209,14 +210,15 @@ void Station::SetInfoLabel(const QString& text) {
         reports_.Report(text);
 }
 
+void Station::TellSnapshotHours(const QString& text) {
+    view_.SetInfoLabel(text);
+    reports_.Log(text);
+}
+
 // Announced once to every output, each on its own: a failing output costs the others nothing.
 void Station::SnapshotSaved(const SavedSnapshot& snapshot) {
     auto announced = std::make_shared<SavedSnapshot>(snapshot);
-    try {
-        announced->camera = CameraName(rs_.CameraIndex);
-    } catch (const ZornikError&) {
-        // No device list, or the camera not in it: the announcement names none.
-    }
+    announced->camera = StampCameraName();
     announced->cameraState = CameraStateName(camera_->state());
     last_ = announced;
     Failures failures;
@@ -224,6 +226,14 @@ void Station::SnapshotSaved(const SavedSnapshot& snapshot) {
         failures.Run([&] { output->SnapshotSaved(*announced); });
     emit snapshotSaved(last_);
     failures.RaiseAny();
+}
+
+QString Station::StampCameraName() {
+    try {
+        return CameraName(rs_.CameraIndex);
+    } catch (const ZornikError&) {
+        return {};  // no device list, or the camera not in it: no name
+    }
 }
 
 QString Station::CameraName(int index) {

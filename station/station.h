@@ -87,9 +87,12 @@ class Station : public QObject, public MainLoadTarget, public SnapshotHost, publ
     void SnapshotSaved(const SavedSnapshot& snapshot) override;
     int StampDpi() const override { return view_.StampDpi(); }
     ArchiveRetention* Retention() override { return &retention_; }
+    DailyWindowWatch* SnapshotHoursWatch() override { return &hoursWatch_; }
+    void TellSnapshotHours(const QString& text) override;
 
     // InfoSource
     QString CameraName(int index) override;
+    QString StampCameraName() override;
 
   signals:
     // The camera started, was lost, came back, was switched off or is awaited.
@@ -118,6 +121,7 @@ class Station : public QObject, public MainLoadTarget, public SnapshotHost, publ
     std::unique_ptr<DeviceList> devices_;  // VideoDevices
     FolderLock folderLock_;                // the snapshot folder, while snapshotting into it
     ArchiveRetention retention_;
+    DailyWindowWatch hoursWatch_;
     std::vector<std::unique_ptr<SnapshotOutput>> outputs_;
     std::shared_ptr<const SavedSnapshot> last_;
     Camera::State shownState_ = Camera::State::Off;

@@ -50,5 +50,35 @@ TEST_P(DialogOptions, BadArchiveLimitIsRefusedThenAGoodOneStored) {
     EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
 }
 
+// The page of the stamp and the picture, reached by the keys: a time out of the day is refused
+// with a box naming the field, and nothing is written.
+TEST_P(DialogOptions, PicturePageRefusesABadTime) {
+    Start({"Interval=3600", "[APP]", "windows_top=40", "windows_left=40"});
+    const QString window = MainWindow();
+    ASSERT_FALSE(window.isEmpty()) << run.Errors().toStdString();
+    std::string failure;
+    const QString dialog = x.OpenSettingsDialog(window, XDisplay::MenuBy::ShiftF10, &failure);
+    ASSERT_FALSE(dialog.isEmpty()) << failure << run.Errors().toStdString();
+    const QString before = run.ReadSettings();
+    ASSERT_TRUE(x.Focus(dialog));
+    // Back over the upload page's five fields to the tabs, two pages on, then the text, the
+    // place, the outline and the start of the daily window.
+    ASSERT_TRUE(
+        x.Keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab",
+                "Right", "Right", "Tab", "Tab", "Tab", "Tab", "2", "5", "colon", "0", "0"}));
+    x.Shot("picture-page");
+    ASSERT_TRUE(x.Keys({"Return"}));
+    ASSERT_TRUE(XDisplay::WaitFor([&] { return x.Windows("Zornik").size() == 2; }))
+        << "no box for the bad time";
+    x.Shot("picture-page-refused");
+    EXPECT_TRUE(run.WaitFor([&] { return run.Errors().contains("„25:00“"); }, 10000))
+        << run.Errors().toStdString();
+    EXPECT_EQ(run.ReadSettings(), before);
+    ASSERT_TRUE(x.Focus(x.Transient("Zornik")));
+    ASSERT_TRUE(x.Keys({"Return"}));
+    ASSERT_TRUE(XDisplay::WaitFor([&] { return x.Windows("Zornik").size() == 1; }));
+    EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManager, DialogOptions, ::testing::Values(false, true),
                          WindowManagerNamed);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QRect>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -131,6 +132,127 @@ TEST(SnapshotSettings, StampSizeAutoOnAFullHdFrame) {
         } else {
             EXPECT_LE(rows, 10) << rows;
         }
+    }
+}
+
+// Where the frame holds lime (the stamp's text): one rectangle around all of it.
+QRect LimeArea(const QImage& image) {
+    QRect r;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.green() > 160 && c.red() < 100 && c.blue() < 100) r |= QRect(x, y, 1, 1);
+        }
+    return r;
+}
+
+// Without the stamp keys the date sits at the top-left; a long text of the user's at
+// "vpravo-dole" sits in the bottom-right corner, wider than the date, the camera's name in it.
+TEST(SnapshotSettings, StampTextAndPlace) {
+    QRect date, own;
+    for (const bool keys : {false, true}) {
+        ProgramRun run;
+        const QString folder = run.Root() + "/snimky";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QStringList lines = Settings(folder, {"JedenSnimek=1", "SerieSnimku=0"});
+        if (keys)
+            lines << "[RAZITKO]"
+                  << "Text=%k - chata u lesa, %d.%m.%Y %H:%M:%S"
+                  << "Poloha=vpravo-dole";
+        run.WriteSettings(lines);
+        run.Start();
+        QImage image;
+        ASSERT_TRUE(run.WaitFor([&] {
+            return image.load(folder + "/obrazek.jpg") && !LimeArea(image).isEmpty();
+        })) << run.Errors().toStdString();
+        EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+        ASSERT_EQ(image.size(), QSize(640, 480));
+        (keys ? own : date) = LimeArea(image);
+    }
+    EXPECT_LT(date.left(), 5);
+    EXPECT_LT(date.top(), 5);
+    EXPECT_LT(date.bottom(), 20);
+    EXPECT_GT(own.right(), 640 - 5);
+    EXPECT_GT(own.bottom(), 480 - 8);
+    EXPECT_GT(own.top(), 480 - 20);
+    EXPECT_GT(own.width(), date.width() + 100);  // the camera's name and the text too
+}
+
+// The info file's lines (CR LF ended).
+QStringList InfoLines(const QString& folder) {
+    QFile info(folder + "/zornik.xml");
+    if (!info.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(info.readAll()).split("\r\n");
+}
+
+// A quarter turn of the 640 x 480 camera: upright 480 x 640 images, the info file says so,
+// and the stamp stays upright at the top-left (a one-line band, wider than tall). The mirror
+// keeps the size.
+TEST(SnapshotSettings, TurnedCameraGivesTurnedImages) {
+    const struct {
+        QStringList keys;
+        QSize size;
+    } cases[] = {{{"Otoceni=90"}, {480, 640}},
+                 {{"Otoceni=270", "Zrcadlit=vodorovne"}, {480, 640}},
+                 {{"Otoceni=180", "Zrcadlit=svisle"}, {640, 480}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.join(' ').toStdString());
+        ProgramRun run;
+        const QString folder = run.Root() + "/snimky";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        run.WriteSettings(Settings(folder, QStringList{"JedenSnimek=1", "SerieSnimku=0"} + c.keys));
+        run.StartWithoutDisplay(run.ExePath(), {"--headless"});
+        QImage image;
+        ASSERT_TRUE(run.WaitFor([&] {
+            return image.load(folder + "/obrazek.jpg") && InfoLines(folder).size() >= 7;
+        })) << run.Errors().toStdString();
+        EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+        EXPECT_EQ(image.size(), c.size);
+        const QStringList info = InfoLines(folder);
+        EXPECT_EQ(info.value(5), QString::number(c.size.width()));
+        EXPECT_EQ(info.value(6), QString::number(c.size.height()));
+        const QRect stamp = LimeArea(image);
+        EXPECT_LT(stamp.left(), 5);
+        EXPECT_LT(stamp.top(), 5);
+        EXPECT_GT(stamp.width(), 3 * stamp.height());
+        EXPECT_FALSE(run.Errors().contains("Otoceni")) << run.Errors().toStdString();
+    }
+}
+
+// A daily window that excludes now: nothing is saved while the countdown goes on, and the log
+// says so once; one that includes now (also across midnight) saves as always.
+TEST(SnapshotSettings, DailyWindowDecidesWhetherSnapshotsAreSaved) {
+    const QTime now = QTime::currentTime();
+    const auto at = [&](int minutes) { return now.addSecs(minutes * 60).toString("HH:mm"); };
+    const struct {
+        QString from, to;
+        bool saves;
+    } cases[] = {{at(60), at(120), false},  // later today (or across midnight)
+                 {at(-120), at(-60), false},
+                 {at(-10), at(10), true},
+                 {at(-10), at(-20), true}};  // across midnight, all but ten minutes
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.from + "-" + c.to).toStdString());
+        ProgramRun run;
+        const QString folder = run.Root() + "/snimky";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        run.WriteSettings(
+            Settings(folder, {"JedenSnimek=1", "SerieSnimku=1", "Od=" + c.from, "Do=" + c.to}));
+        run.StartWithoutDisplay(run.ExePath(), {"--headless"});
+        if (c.saves) {
+            ASSERT_TRUE(run.WaitFor([&] { return OurArchive(folder).size() >= 2; }))
+                << run.Errors().toStdString();
+        } else {
+            // Several ticks of the one-second countdown.
+            ASSERT_TRUE(run.WaitFor([&] { return run.Errors().contains("snímky se neukládají"); }))
+                << run.Errors().toStdString();
+            QThread::msleep(3000);
+        }
+        EXPECT_EQ(run.Terminate(), 0) << run.Errors().toStdString();
+        EXPECT_EQ(QFile::exists(folder + "/obrazek.jpg"), c.saves);
+        EXPECT_EQ(OurArchive(folder).isEmpty(), !c.saves);
+        EXPECT_EQ(run.Errors().count("snímky se neukládají"), c.saves ? 0 : 1)
+            << run.Errors().toStdString();
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -476,6 +477,74 @@ TEST_F(CameraDialogTest, BrowseStartsInTheCurrentFolderAndCreatesANestedOne) {
     EXPECT_EQ(dialog->ePath->text(), nested);
     EXPECT_EQ(errors, QStringList());
     QDir::setCurrent(saved);
+}
+
+// The page of the stamp and the picture: its keys loaded and saved as the file writes them, an
+// untouched file keeping none of them, and bad values (typed, or met in the file) refused
+// with the field named, nothing written.
+TEST_F(CameraDialogTest, StampAndPicturePageLoadsAndSaves) {
+    WriteIni(QStringLiteral("[SNIMKY]\nInterval=15\n"));
+    auto dialog = Open();
+    EXPECT_EQ(dialog->PageControl1->tabText(2), "Razítko a obraz");
+    EXPECT_EQ(dialog->cbPoloha->currentData().toString(), "vlevo-nahore");
+    EXPECT_EQ(dialog->cbOtoceni->currentData().toString(), "0");
+    dialog->Button2Click();
+    EXPECT_EQ(errors, QStringList());
+    for (const char* key : {"Otoceni", "Zrcadlit", "Od", "Do"})
+        EXPECT_FALSE(IniBytes().contains(key)) << key;
+    EXPECT_FALSE(IniBytes().contains("RAZITKO"));
+
+    dialog = Open();
+    dialog->eRazitkoText->setText("%k\\n%d.%m.%Y %H:%M");
+    dialog->cbPoloha->setCurrentIndex(dialog->cbPoloha->findData(QStringLiteral("vpravo-dole")));
+    dialog->cbObrys->setChecked(true);
+    dialog->cbOtoceni->setCurrentIndex(dialog->cbOtoceni->findData(QStringLiteral("90")));
+    dialog->cbZrcadlit->setCurrentIndex(dialog->cbZrcadlit->findData(QStringLiteral("svisle")));
+    dialog->eOd->setText("20:00");
+    dialog->eDo->setText(" 6:30");
+    dialog->Button2Click();
+    EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(Value("RAZITKO", "Text"), "%k\\n%d.%m.%Y %H:%M");
+    EXPECT_EQ(Value("RAZITKO", "Poloha"), "vpravo-dole");
+    EXPECT_EQ(Value("RAZITKO", "Obrys"), "1");
+    EXPECT_EQ(Value("SNIMKY", "Otoceni"), "90");
+    EXPECT_EQ(Value("SNIMKY", "Zrcadlit"), "svisle");
+    EXPECT_EQ(Value("SNIMKY", "Od"), "20:00");
+    EXPECT_EQ(Value("SNIMKY", "Do"), "6:30");
+    dialog = Open();
+    EXPECT_EQ(dialog->cbPoloha->currentData().toString(), "vpravo-dole");
+    EXPECT_EQ(dialog->cbZrcadlit->currentText(), "svisle");
+
+    // Typed times out of the day.
+    const QByteArray before = IniBytes();
+    for (const auto& [field, text] : std::vector<std::pair<QLineEdit * TfrmSet::*, QString>>{
+             {&TfrmSet::eOd, "24:00"}, {&TfrmSet::eDo, "7"}, {&TfrmSet::eOd, "noc"}}) {
+        errors.clear();
+        auto d = Open();
+        (d.get()->*field)->setText(text);
+        Show(*d);
+        QTest::mouseClick(d->Button2, Qt::LeftButton);
+        ASSERT_EQ(errors.size(), 1) << text.toStdString();
+        EXPECT_TRUE(errors[0].contains("„" + text + "“")) << errors[0].toStdString();
+        EXPECT_EQ(IniBytes(), before);
+        EXPECT_EQ(d->PageControl1->currentWidget(), d->TabSheet3);
+        EXPECT_TRUE((d.get()->*field)->hasFocus());
+    }
+    // A turn, mirror or place the file holds that is none of the choices is shown as written
+    // and refused, not replaced unseen.
+    for (const QString& line :
+         {QString("[SNIMKY]\nOtoceni=45\n"), QString("[SNIMKY]\nZrcadlit=ano\n"),
+          QString("[RAZITKO]\nPoloha=uprostred\n")}) {
+        WriteIni(line);
+        const QByteArray file = IniBytes();
+        errors.clear();
+        auto d = Open();
+        Show(*d);
+        QTest::mouseClick(d->Button2, Qt::LeftButton);
+        ASSERT_EQ(errors.size(), 1) << line.toStdString();
+        EXPECT_TRUE(errors[0].contains(line.section('=', 1).trimmed())) << errors[0].toStdString();
+        EXPECT_EQ(IniBytes(), file);
+    }
 }
 
 TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {

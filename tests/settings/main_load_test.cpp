@@ -269,3 +269,70 @@ TEST_F(MainLoad, AReloadKeepsAStoppedTimerStoppedAndAlwaysOnTopOn) {
 }
 
 }  // namespace
+
+// The stamp's keys: missing ones give today's stamp; a place no one knows is reported and
+// takes the top-left; the template is read as written, "\n" and "%" included.
+TEST_F(MainLoad, StampKeys) {
+    load();
+    EXPECT_EQ(rs.StampTemplate, QString());
+    EXPECT_EQ(rs.StampPosition, StampPlace::TopLeft);
+    EXPECT_FALSE(rs.StampOutline);
+
+    put("[RAZITKO]\r\nText=Chata %k\\n%d.%m.%Y %%\r\nPoloha=Vpravo-Dole\r\nObrys=1\r\n");
+    load();
+    EXPECT_EQ(rs.StampTemplate, QStringLiteral("Chata %k\\n%d.%m.%Y %%"));
+    EXPECT_EQ(rs.StampPosition, StampPlace::BottomRight);
+    EXPECT_TRUE(rs.StampOutline);
+
+    put("[RAZITKO]\r\nPoloha=uprostred\r\n");
+    const QStringList problems = LoadMainSettings(iniPath(), rs, window);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains("Poloha")) << problems[0].toStdString();
+    EXPECT_TRUE(problems[0].contains("uprostred")) << problems[0].toStdString();
+    EXPECT_EQ(rs.StampPosition, StampPlace::TopLeft);
+
+    const std::pair<const char*, StampPlace> places[] = {{"vlevo-nahore", StampPlace::TopLeft},
+                                                         {"vpravo-nahore", StampPlace::TopRight},
+                                                         {"vlevo-dole", StampPlace::BottomLeft},
+                                                         {" vpravo-dole ", StampPlace::BottomRight},
+                                                         {"nahore", StampPlace::Top},
+                                                         {"DOLE", StampPlace::Bottom},
+                                                         {"", StampPlace::TopLeft}};
+    for (const auto& [text, place] : places) EXPECT_EQ(ParseStampPlace(text), place) << text;
+    EXPECT_EQ(ParseStampPlace("vlevo"), std::nullopt);
+}
+
+// The turn, the mirror and the daily window: missing keys change nothing; good values are
+// read; each bad one is reported by its key and takes the default (an end left open).
+TEST_F(MainLoad, PictureKeys) {
+    load();
+    EXPECT_TRUE(rs.FrameOrientation.Identity());
+    EXPECT_TRUE(rs.SnapshotHours.AllDay());
+
+    put("[SNIMKY]\r\nOtoceni=270\r\nZrcadlit=Svisle\r\nOd=20:00\r\nDo=6:30\r\n");
+    load();
+    EXPECT_EQ(rs.FrameOrientation.turn, 270);
+    EXPECT_EQ(rs.FrameOrientation.mirror, Mirror::Vertical);
+    EXPECT_EQ(rs.SnapshotHours.From, 20 * 60);
+    EXPECT_EQ(rs.SnapshotHours.To, 6 * 60 + 30);
+
+    put("[SNIMKY]\r\nOtoceni=45\r\nZrcadlit=ano\r\nOd=24:00\r\nDo=7\r\n");
+    const QStringList problems = LoadMainSettings(iniPath(), rs, window);
+    ASSERT_EQ(problems.size(), 4) << problems.join('\n').toStdString();
+    const char* named[] = {"Otoceni", "Zrcadlit", "Od", "Do"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(problems[i].contains(named[i])) << problems[i].toStdString();
+    EXPECT_TRUE(rs.FrameOrientation.Identity());
+    EXPECT_TRUE(rs.SnapshotHours.AllDay());
+
+    for (const char* good : {"0", " 90", "180", "270 ", ""}) EXPECT_TRUE(ParseTurn(good)) << good;
+    for (const char* bad : {"-90", "360", "90°", "1e2", "x"}) EXPECT_FALSE(ParseTurn(bad)) << bad;
+    EXPECT_EQ(ParseMirror("VODOROVNE"), Mirror::Horizontal);
+    EXPECT_EQ(ParseMirror("0"), Mirror::None);
+    EXPECT_EQ(ParseMirror("1"), std::nullopt);
+    EXPECT_EQ(ParseDayTime("00:00"), 0);
+    EXPECT_EQ(ParseDayTime("23:59"), 23 * 60 + 59);
+    EXPECT_EQ(ParseDayTime(" "), -1);
+    for (const char* bad : {"23:60", "24:00", "-1:00", "12", "12:5", "12:00:00", "noc"})
+        EXPECT_EQ(ParseDayTime(bad), std::nullopt) << bad;
+}

@@ -64,6 +64,21 @@ TEST_F(SnapshotTest, SingleImageIsTheStampedFrameAndIsDescribed) {
     EXPECT_TRUE(ReadAll(file("zornik.xml")).contains("\r\n160\r\n120\r\nJPEG\r\n"));
 }
 
+// The user's stamp: the template with the camera's name, in its place, in the file; the label
+// keeps telling the time.
+TEST_F(SnapshotTest, TheUsersStampTextAndPlace) {
+    w.rs.StampTemplate = "%k\\n%H:%M";
+    w.rs.StampPosition = StampPlace::BottomRight;
+    w.rs.StampOutline = true;
+    w.stampCamera = "Chata";
+    snap();
+    Bitmap expected = w.frame;
+    DrawStamp(expected, "Chata\n17:59", 96, StampLook{0, StampPlace::BottomRight, true});
+    EXPECT_EQ(ReadAll(file("obrazek.jpg")), CjpegOf(expected, dir.path()));
+    EXPECT_NE(expected.pixels, stamped(w.frame).pixels);
+    EXPECT_EQ(w.infoLabel, "14.3.2008 17:59:34");
+}
+
 TEST_F(SnapshotTest, BothModesWriteIdenticalFilesAndTheArchiveNameReadsTheClockAgain) {
     w.rs.Archive = true;
     w.readings = {QDateTime(QDate(2008, 3, 14), QTime(17, 59, 59)),

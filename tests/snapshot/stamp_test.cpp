@@ -1,11 +1,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRect>
 #include <QSize>
 #include <gtest/gtest.h>
 
 #include "snapshot/bitmap_image.h"
 #include "snapshot/stamp.h"
+#include "snapshot/stamp_template.h"
 #include "tests/snapshot/test_pictures.h"
 
 namespace {
@@ -169,6 +171,99 @@ TEST(Stamp, SizeSetting) {
     // A tall narrow frame: the width, not the height, sets the size.
     EXPECT_LT(StampFontPixelSize(StampSizeAuto, 160, 4000, text),
               StampFontPixelSize(StampSizeAuto, 1920, 4000, text));
+}
+
+// Every pixel the stamp changed, as one rectangle.
+QRect ChangedRect(const Bitmap& before, const Bitmap& after) {
+    QRect r;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x) {
+            const Rgb a = At(before, x, y), b = At(after, x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) r |= QRect(x, y, 1, 1);
+        }
+    return r;
+}
+
+TEST(StampTemplate, ExpandsTheFieldsAndKeepsTheRest) {
+    const QDateTime t(QDate(2008, 3, 5), QTime(8, 4, 9));  // a Wednesday, day 65
+    const QLocale czech(QLocale::Czech), english(QLocale::English);
+    const struct {
+        const char* tmpl;
+        QLocale locale;
+        QString expected;
+    } cases[] = {
+        {"%Y-%m-%d %H:%M:%S", czech, "2008-03-05 08:04:09"},
+        {"den %j", czech, "den 065"},
+        {"%A %a %B %b", english, "Wednesday Wed March Mar"},
+        {"%A %B", czech, czech.dayName(3) + ' ' + czech.standaloneMonthName(3)},
+        {"%k: 100%%", czech, "Chata: 100%"},
+        {"a\\nb", czech, "a\nb"},  // the two characters "\\n": a new line
+        {"Chata\\n%d.%m.", czech, "Chata\n05.03."},
+        {"%q %", czech, "%q %"},
+        {"", czech, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpandStampTemplate(c.tmpl, t, c.locale, "Chata"), c.expected) << c.tmpl;
+    EXPECT_EQ(ExpandStampTemplate("[%k]\\", t, czech, {}),
+              "[]\\");  // no name; a lone backslash kept
+}
+
+// The default look is today's stamp pixel for pixel; each place puts the box in its corner or
+// its band; the outline draws no box; a text wider than the frame is cut at its edge.
+TEST(Stamp, PlacesOutlineAndLines) {
+    const Bitmap plain = SolidBitmap(320, 240, 30, 90, 200);
+    const QString text = "14.3.2008 17:59:34";
+    Bitmap today = plain, look = plain;
+    DrawStamp(today, text);
+    DrawStamp(look, text, 96, StampLook{});
+    EXPECT_EQ(today.pixels, look.pixels);
+    const QRect topLeft = ChangedRect(plain, today);
+    ASSERT_EQ(topLeft, QRect(0, 0, 120, 13));
+
+    const struct {
+        StampPlace place;
+        QRect box;
+    } places[] = {
+        {StampPlace::TopRight, QRect(200, 0, 120, 13)},
+        {StampPlace::BottomLeft, QRect(0, 227, 120, 13)},
+        {StampPlace::BottomRight, QRect(200, 227, 120, 13)},
+        {StampPlace::Top, QRect(0, 0, 320, 13)},
+        {StampPlace::Bottom, QRect(0, 227, 320, 13)},
+    };
+    for (const auto& p : places) {
+        Bitmap bmp = plain;
+        DrawStamp(bmp, text, 96, StampLook{0, p.place, false});
+        EXPECT_EQ(ChangedRect(plain, bmp), p.box) << static_cast<int>(p.place);
+    }
+
+    // Two lines: twice as tall, as wide as the longer line, flush right.
+    Bitmap two = plain;
+    DrawStamp(two, "Chata\n" + text, 96, StampLook{0, StampPlace::BottomRight, false});
+    EXPECT_EQ(ChangedRect(plain, two), QRect(200, 214, 120, 26));
+
+    // Outlined: lime and black only where the glyphs are, the background around them kept.
+    Bitmap outlined = plain;
+    DrawStamp(outlined, text, 96, StampLook{0, StampPlace::TopLeft, true});
+    const QRect glyphs = ChangedRect(plain, outlined);
+    EXPECT_TRUE(topLeft.adjusted(-1, -1, 1, 1).contains(glyphs));
+    int kept = 0, lime = 0;
+    for (int y = glyphs.top(); y <= glyphs.bottom(); ++y)
+        for (int x = glyphs.left(); x <= glyphs.right(); ++x) {
+            const Rgb p = At(outlined, x, y);
+            kept += p.r == 200 && p.g == 90 && p.b == 30;
+            lime += p.g == 255 && p.r == 0;
+        }
+    EXPECT_GT(kept, glyphs.width() * glyphs.height() / 20);  // a box would keep none
+    EXPECT_GT(lime, 0);
+
+    // Far wider than the frame: its start stays in view at the right place, cut at the edge.
+    const QString longText = QString("Chata u lesa, vychodni svah ").repeated(4) + text;
+    for (const StampPlace place : {StampPlace::BottomRight, StampPlace::Bottom}) {
+        Bitmap bmp = plain;
+        DrawStamp(bmp, longText, 96, StampLook{0, place, false});
+        EXPECT_EQ(ChangedRect(plain, bmp), QRect(0, 227, 320, 13));
+        EXPECT_EQ(bmp.pixels.size(), plain.pixels.size());
+    }
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ class TestWindow : public SnapshotHost, public InfoSource {
         WriteInfoFile(snapshot.infoFolderText, snapshot.info, rs, *this, locale);
     }
     ArchiveRetention* Retention() override { return &retention; }
+    QString stampCamera;
+    QString StampCameraName() override { return stampCamera; }
     QString CameraName(int index) override {
         if (index < 0 || index >= cameras.size()) throw EListError(index);
         return cameras[index];
