@@ -20,16 +20,10 @@
 #include "upload/uploader.h"
 
 namespace {
-class FtpUpload : public ::testing::Test {
+class FtpUpload : public ::testing::Test, public UploadFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(local_.isValid() && remote_.isValid());
-        secretFile_ = local_.filePath(QStringLiteral("secret"));
-        writeFile(secretFile_, QByteArray(kSecret) + "\nsecond line\n");
-        folder_ = local_.filePath(QStringLiteral("snimky"));
-        ASSERT_TRUE(QDir().mkpath(folder_));
-        port_ = FreePort();
-        ASSERT_GT(port_, 0);
+        ASSERT_NO_FATAL_FAILURE(MakeFolders(QByteArray(kSecret) + "\nsecond line\n"));
     }
 
     std::unique_ptr<ServerProcess> makeServer(const QString& bytesPerSecond = {}) {
@@ -82,12 +76,6 @@ class FtpUpload : public ::testing::Test {
             .entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)
             .isEmpty();
     }
-
-    QTemporaryDir local_;
-    QTemporaryDir remote_;
-    QString secretFile_;
-    QString folder_;
-    int port_ = 0;
 };
 
 TEST_F(FtpUpload, SendsArchiveSingleAndInfoByteForByte) {
