@@ -99,22 +99,43 @@ TEST_F(FtpUpload, SendsArchiveSingleAndInfoByteForByte) {
     EXPECT_EQ(QFileInfo(QDir(folder_).filePath(QStringLiteral(".zornik-upload-queue"))).size(), 0);
 }
 
-// Down, then up: one report of the outage, one of its end, nothing lost, in order.
-TEST_F(FtpUpload, ServerDownThenUpLosesNothingAndReportsOnce) {
+// How the server fails for a while: stopped, then started again; or frozen (SIGSTOP: the hung
+// transfer gives up and is retried), then continued.
+enum class Outage { Stopped, Frozen };
+
+class FtpOutage : public FtpUpload, public ::testing::WithParamInterface<Outage> {};
+
+// Nothing lost, all in order, one report of the outage and one of its end.
+TEST_P(FtpOutage, LosesNothingAndReportsOnce) {
+    std::unique_ptr<ServerProcess> server;
     Reports reports;
     Uploader uploader(MakeUploadTarget(settings()), folder_, reports.callback(), quick());
     UploadItem item;
-    item.Archive = makeImages(3);
-    QStringList all = item.Archive;
-    uploader.Enqueue(item);
-    ASSERT_TRUE(waitFor([&] { return !uploader.Status().LastError.isEmpty(); }));
-    item.Archive = makeImages(3, 3);
+    QStringList all;
+    if (GetParam() == Outage::Frozen) {
+        server = makeServer();
+        server->Start(port_);
+        item.Archive = makeImages(2);
+        all = item.Archive;
+        uploader.Enqueue(item);
+        ASSERT_TRUE(waitFor([&] { return uploader.Status().Queued == 0; }));
+        server->Signal(SIGSTOP);
+    }
+    item.Archive = makeImages(3, int(all.size()));
     all += item.Archive;
     uploader.Enqueue(item);
-    QThread::sleep(2);  // several retries while down
+    ASSERT_TRUE(waitFor([&] { return !uploader.Status().LastError.isEmpty(); }));
+    item.Archive = makeImages(3, int(all.size()));
+    all += item.Archive;
+    uploader.Enqueue(item);
+    QThread::sleep(2);  // several retries while it fails
     EXPECT_EQ(uploader.Status().Queued, 6);
-    auto server = makeServer();
-    server->Start(port_);
+    if (GetParam() == Outage::Frozen) {
+        server->Signal(SIGCONT);
+    } else {
+        server = makeServer();
+        server->Start(port_);
+    }
     EXPECT_TRUE(waitFor([&] { return uploader.Status().Queued == 0; }));
     EXPECT_TRUE(arrived(all));
     const QStringList got = reports.get();
@@ -124,30 +145,10 @@ TEST_F(FtpUpload, ServerDownThenUpLosesNothingAndReportsOnce) {
     EXPECT_TRUE(uploader.Status().LastError.isEmpty());
 }
 
-// Frozen (SIGSTOP) mid-queue: the hung transfer gives up and is retried; after SIGCONT all
-// arrive.
-TEST_F(FtpUpload, FrozenServerIsGivenUpAndRetried) {
-    auto server = makeServer();
-    server->Start(port_);
-    Reports reports;
-    Uploader uploader(MakeUploadTarget(settings()), folder_, reports.callback(), quick());
-    UploadItem item;
-    item.Archive = makeImages(2);
-    QStringList all = item.Archive;
-    uploader.Enqueue(item);
-    ASSERT_TRUE(waitFor([&] { return uploader.Status().Queued == 0; }));
-    server->Signal(SIGSTOP);
-    item.Archive = makeImages(4, 2);
-    all += item.Archive;
-    uploader.Enqueue(item);
-    ASSERT_TRUE(waitFor([&] { return !uploader.Status().LastError.isEmpty(); }));
-    server->Signal(SIGCONT);
-    EXPECT_TRUE(waitFor([&] { return uploader.Status().Queued == 0; }));
-    EXPECT_TRUE(arrived(all));
-    const QStringList got = reports.get();
-    ASSERT_EQ(got.size(), 2) << got.join(u'\n').toStdString();
-    EXPECT_EQ(got[1], QStringLiteral("ok"));
-}
+INSTANTIATE_TEST_SUITE_P(Ftp, FtpOutage, ::testing::Values(Outage::Stopped, Outage::Frozen),
+                         [](const auto& info) {
+                             return info.param == Outage::Stopped ? "Stopped" : "Frozen";
+                         });
 
 // The uploader's process killed (SIGKILL) in the middle of a slow transfer, then started
 // again: every image arrives once, whole, with no temporary name left.
