@@ -125,6 +125,7 @@ TEST_P(FtpOutage, LosesNothingAndReportsOnce) {
     all += item.Archive;
     uploader.Enqueue(item);
     ASSERT_TRUE(waitFor([&] { return !uploader.Status().LastError.isEmpty(); }));
+    EXPECT_TRUE(uploader.Status().LastErrorAt.isValid());
     item.Archive = makeImages(3, int(all.size()));
     all += item.Archive;
     uploader.Enqueue(item);
@@ -142,7 +143,13 @@ TEST_P(FtpOutage, LosesNothingAndReportsOnce) {
     ASSERT_EQ(got.size(), 2) << got.join(u'\n').toStdString();
     EXPECT_TRUE(got[0].contains(QStringLiteral("kam1"))) << got[0].toStdString();
     EXPECT_EQ(got[1], QStringLiteral("ok"));
-    EXPECT_TRUE(uploader.Status().LastError.isEmpty());
+    // The status: the error gone, the last file sent named, the target without the user.
+    const UploadStatus status = uploader.Status();
+    EXPECT_TRUE(status.LastError.isEmpty());
+    EXPECT_FALSE(status.LastErrorAt.isValid());
+    EXPECT_EQ(status.LastSent, QFileInfo(all.last()).fileName());
+    EXPECT_TRUE(status.LastSentAt.isValid());
+    EXPECT_EQ(status.Target, QStringLiteral("ftp://127.0.0.1:%1/kam1/").arg(port_));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ftp, FtpOutage, ::testing::Values(Outage::Stopped, Outage::Frozen),
@@ -245,12 +252,21 @@ TEST(UploadTarget, UrlsOfEachProtocol) {
         EXPECT_EQ(t.Protocol, c.protocol) << c.target;
         EXPECT_EQ(t.FolderUrl, QByteArray(c.folderUrl)) << c.target;
     }
-    for (const char* bad : {"", "/local/folder", "file:///etc/", "ftp://user:pw@host/",
-                            "gopher://host/", "ftp:///nohost/"}) {
+    // Refused; a password in the URL is not repeated in the message.
+    for (const char* bad :
+         {"", "/local/folder", "file:///etc/", "ftp://user:heslo99@host/",
+          "gopher://user:heslo99@host/", "ftp:///nohost/", "ftp://user:heslo99@"}) {
         UploadSettings s;
         s.Target = QString::fromUtf8(bad);
-        EXPECT_THROW(MakeUploadTarget(s), ZornikError) << bad;
+        try {
+            MakeUploadTarget(s);
+            ADD_FAILURE() << bad << " accepted";
+        } catch (const ZornikError& e) {
+            EXPECT_FALSE(e.message().contains(QStringLiteral("heslo99"))) << e.what();
+        }
     }
+    EXPECT_EQ(ShownTarget(QStringLiteral(" ftp://user:heslo99@host:21/a/ ")),
+              QStringLiteral("ftp://host:21/a/"));
 }
 
 // The queue on disk: order kept across a reopen, a line cut by a crash ignored.
