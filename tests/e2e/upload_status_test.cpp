@@ -8,10 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include "tests/e2e/program_run.h"
-#include "tests/upload/server_process.h"
+#include "tests/e2e/upload_program.h"
 #include "tests/web/http_client.h"
 
 namespace {
@@ -19,51 +17,34 @@ constexpr char kSecret[] = "Stav-Heslo-31";
 
 enum class Server { Ftp, WebDav };
 
-class UploadStatus : public ::testing::TestWithParam<Server> {
+class UploadStatus : public ::testing::TestWithParam<Server>, public UploadProgram {
   protected:
     void SetUp() override {
-        folder_ = run_.Root() + QStringLiteral("/snimky");
-        remote_ = run_.Root() + QStringLiteral("/server");
-        ASSERT_TRUE(QDir().mkpath(folder_) && QDir().mkpath(remote_));
-        const QString secret = run_.Root() + QStringLiteral("/heslo");
-        QFile f(secret);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(kSecret) + '\n');
-        f.close();
-        ::chmod(QFile::encodeName(secret).constData(), 0600);
-        serverPort_ = FreePort();
+        ASSERT_NO_FATAL_FAILURE(MakeFolders(kSecret));
         webPort_ = FreePort();
-        ASSERT_TRUE(serverPort_ > 0 && webPort_ > 0 && serverPort_ != webPort_);
+        ASSERT_TRUE(port_ > 0 && webPort_ > 0 && port_ != webPort_);
         target_ =
             QStringLiteral("%1://127.0.0.1:%2/kam1/")
                 .arg(GetParam() == Server::Ftp ? QStringLiteral("ftp") : QStringLiteral("http"))
-                .arg(serverPort_);
+                .arg(port_);
         run_.WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + folder_,
                             QStringLiteral("Interval=1"), QStringLiteral("JedenSnimek=1"),
                             QStringLiteral("SerieSnimku=1"), QStringLiteral("[ODESILANI]"),
                             QStringLiteral("Cil=") + target_, QStringLiteral("Uzivatel=kamera"),
-                            QStringLiteral("HesloSoubor=") + secret, QStringLiteral("[WEB]"),
+                            QStringLiteral("HesloSoubor=") + secretFile_, QStringLiteral("[WEB]"),
                             QStringLiteral("Port=%1").arg(webPort_)});
     }
 
     std::unique_ptr<ServerProcess> StartServer() {
-        const QString secret = QString::fromLatin1(kSecret);
-        auto server =
-            GetParam() == Server::Ftp
-                ? std::make_unique<ServerProcess>(
-                      QStringLiteral("/usr/bin/python3"),
-                      QStringList{QStringLiteral(ZORNIK_TEST_SOURCE_DIR "/upload/ftp_server.py"),
-                                  QString::number(serverPort_), remote_, QStringLiteral("kamera"),
-                                  secret})
-                : std::make_unique<ServerProcess>(
-                      QStringLiteral("rclone"),
-                      QStringList{QStringLiteral("serve"), QStringLiteral("webdav"),
-                                  QStringLiteral("--addr"),
-                                  QStringLiteral("127.0.0.1:%1").arg(serverPort_),
-                                  QStringLiteral("--user"), QStringLiteral("kamera"),
-                                  QStringLiteral("--pass"), secret, QStringLiteral("--config"),
-                                  QString(), remote_});
-        server->Start(serverPort_);
+        if (GetParam() == Server::Ftp) return StartFtpServer();
+        auto server = std::make_unique<ServerProcess>(
+            QStringLiteral("rclone"),
+            QStringList{QStringLiteral("serve"), QStringLiteral("webdav"), QStringLiteral("--addr"),
+                        QStringLiteral("127.0.0.1:%1").arg(port_), QStringLiteral("--user"),
+                        QStringLiteral("kamera"), QStringLiteral("--pass"),
+                        QString::fromLatin1(kSecret), QStringLiteral("--config"), QString(),
+                        remote_});
+        server->Start(port_);
         return server;
     }
 
@@ -73,11 +54,7 @@ class UploadStatus : public ::testing::TestWithParam<Server> {
         return QJsonDocument::fromJson(body_).object().value(QStringLiteral("upload")).toObject();
     }
 
-    ProgramRun run_;
-    QString folder_;
-    QString remote_;
     QString target_;
-    int serverPort_ = 0;
     int webPort_ = 0;
     QByteArray body_;  // the last /status.json
 };
