@@ -341,123 +341,123 @@
         <translation>days old (0 = no limit)</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="531"/>
-        <source> Odesílání </source>
-        <translation> Uploads </translation>
-    </message>
-    <message>
-        <location filename="../settings/setting_dialog.ui" line="689"/>
-        <source> Web </source>
-        <translation> Web </translation>
-    </message>
-    <message>
-        <location filename="../settings/setting_dialog.ui" line="543"/>
+        <location filename="../settings/setting_dialog.ui" line="547"/>
         <source>Cíl (složka):</source>
         <translation>Target (folder):</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="701"/>
+        <location filename="../settings/setting_dialog.ui" line="697"/>
         <source>Port:</source>
         <translation>Port:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="572"/>
-        <location filename="../settings/setting_dialog.ui" line="788"/>
+        <location filename="../settings/setting_dialog.ui" line="576"/>
+        <location filename="../settings/setting_dialog.ui" line="784"/>
         <source>Uživatel:</source>
         <translation>User:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="881"/>
+        <location filename="../settings/setting_dialog.ui" line="877"/>
         <source>Klíč:</source>
         <translation>Key:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="730"/>
+        <location filename="../settings/setting_dialog.ui" line="726"/>
         <source>Adresa:</source>
         <translation>Address:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="601"/>
+        <location filename="../settings/setting_dialog.ui" line="605"/>
         <source>Soubor s heslem:</source>
         <translation>Password file:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="759"/>
+        <location filename="../settings/setting_dialog.ui" line="755"/>
         <source>Živý obraz (fps):</source>
         <translation>Live picture (fps):</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="630"/>
+        <location filename="../settings/setting_dialog.ui" line="634"/>
         <source>Adresa S3:</source>
         <translation>S3 endpoint:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="659"/>
+        <location filename="../settings/setting_dialog.ui" line="535"/>
+        <source>Odesílání</source>
+        <translation>Uploads</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="663"/>
         <source>Oblast S3:</source>
         <translation>S3 region:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="817"/>
+        <location filename="../settings/setting_dialog.ui" line="685"/>
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message>
+        <location filename="../settings/setting_dialog.ui" line="813"/>
         <source>Heslo:</source>
         <translation>Password:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="839"/>
+        <location filename="../settings/setting_dialog.ui" line="835"/>
         <source>beze změny</source>
         <translation>unchanged</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="911"/>
+        <location filename="../settings/setting_dialog.ui" line="908"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="852"/>
+        <location filename="../settings/setting_dialog.ui" line="848"/>
         <source>Certifikát:</source>
         <translation>Certificate:</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.ui" line="930"/>
+        <location filename="../settings/setting_dialog.ui" line="927"/>
         <source>Storno</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="228"/>
+        <location filename="../settings/setting_dialog.cpp" line="235"/>
         <source>Interval musí být celé číslo sekund od 0 do %1</source>
         <translation>The interval must be a whole number of seconds from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="231"/>
+        <location filename="../settings/setting_dialog.cpp" line="238"/>
         <source>Velikost razítka musí být auto nebo celé číslo pixelů od 0 do %1</source>
         <translation>The stamp size must be auto or a whole number of pixels from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="233"/>
+        <location filename="../settings/setting_dialog.cpp" line="240"/>
         <source>Počet snímků archivu musí být celé číslo od 0 do %1</source>
         <translation>The number of archive images must be a whole number from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="236"/>
+        <location filename="../settings/setting_dialog.cpp" line="243"/>
         <source>Stáří snímků archivu musí být celé číslo dní od 0 do %1</source>
         <translation>The age of archive images must be a whole number of days from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="238"/>
+        <location filename="../settings/setting_dialog.cpp" line="245"/>
         <source>Port musí být celé číslo od 0 do 65535 (0 = bez webového serveru)</source>
         <translation>The port must be a whole number from 0 to 65535 (0 = no web server)</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="241"/>
+        <location filename="../settings/setting_dialog.cpp" line="248"/>
         <source>Živý obraz musí mít celý počet snímků za sekundu od 0 do %1</source>
         <translation>The live picture must have a whole number of frames a second from 0 to %1</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="251"/>
+        <location filename="../settings/setting_dialog.cpp" line="262"/>
         <source>%1, „%2“ jím není.</source>
         <translation>%1; “%2” is not one.</translation>
     </message>
     <message>
-        <location filename="../settings/setting_dialog.cpp" line="297"/>
+        <location filename="../settings/setting_dialog.cpp" line="308"/>
         <source>Systém nedokáže heslo zašifrovat.</source>
         <translation>The system cannot hash the password.</translation>
     </message>

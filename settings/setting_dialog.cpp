@@ -12,6 +12,7 @@
 #include "settings/int_syntax.h"
 #include "settings/label_fit.h"
 #include "settings/main_load.h"
+#include "settings/on_screen.h"
 #include "web/password_hash.h"
 
 #include <QApplication>
@@ -22,6 +23,9 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <algorithm>
 #include <climits>
 
@@ -98,8 +102,11 @@ void TfrmSet::BuildControls() {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     setFont(font);
-    move(324, 163);
+    // The designed place, but never so low that OK and Storno fall off a small screen.
+    move(KeepOnScreen(QPoint(324, 163), size(), screen()->availableGeometry()));
     FitLabelTexts(this);
+    // The page tabs come before their page's fields, as the keys walk the dialog downwards.
+    setTabOrder(eMaxDays, PageControl1);
 
     connect(VideoCapFilters, &ClickListBox::Click, this,
             [this] { Run([this] { VideoCapFiltersClick(); }); });
@@ -246,6 +253,10 @@ void TfrmSet::Button2Click() {
 
 void TfrmSet::RequireField(QLineEdit* edit, bool valid, const QString& rule) {
     if (valid) return;
+    // A field on a page not shown can take no focus: its page comes forward first.
+    for (QWidget* w = edit; w; w = w->parentWidget())
+        if (const int page = PageControl1->indexOf(w); page >= 0)
+            PageControl1->setCurrentIndex(page);
     edit->setFocus();
     edit->selectAll();
     throw ZornikError(tr("%1, „%2“ jím není.").arg(rule, edit->text()));

@@ -43,12 +43,20 @@ class QLineEdit;
 //   Label10, eMaxFiles, Label11, eMaxDays, Label12  "Ponechat nejvýše:" [n] "snímků,
 //                    nejvýše" [d] "dní starých (0 = bez omezení)" (keep at most n images, none
 //                    older than d days; 0 = no limit): SNIMKY/ArchivMaxSouboru, ArchivMaxDni
-//   GroupBox6        frame " Odesílání " (sending the images to a server), [ODESILANI]:
+//   PageControl1     pages below the archive, for the settings added later, so the dialog fits
+//                    a 768 px screen; a bad field's page comes forward when it is refused
+//   TabSheet1        page "Odesílání" (sending the images to a server), [ODESILANI]:
 //   Label13, eCil    "Cíl (složka):" (the target folder's URL): Cil
 //   Label14, eUzivatel, Label15, eHesloSoubor  "Uživatel:", "Soubor s heslem:" (user name or
 //                    access key, the file holding the secret): Uzivatel, HesloSoubor
 //   Label16, eS3Adresa, Label17, eS3Oblast  "Adresa S3:", "Oblast S3:" (S3 endpoint and
 //                    region): S3Adresa, S3Oblast
+//   TabSheet2        page "Web" (the HTTP server), [WEB]:
+//   Label18, ePort, Label19, eAdresa, Label20, eZivyFps  "Port:", "Adresa:", "Živý obraz
+//                    (fps):": Port, Adresa, ZivyObrazFps
+//   Label21, eWebUzivatel, Label22, eHeslo  "Uživatel:", "Heslo:" (the password is stored
+//                    only as its hash): Uzivatel, HesloHash
+//   Label23, eCertifikat, Label24, eKlic  "Certifikát:", "Klíč:" (TLS files): Certifikat, Klic
 //   Button2          "OK", the default button: Button2Click
 //   Button1          "Storno" (cancel), the cancel button: Button1Click
 class TfrmSet : public QDialog, public Ui::TfrmSet {

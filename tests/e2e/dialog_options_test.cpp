@@ -17,13 +17,17 @@ TEST_P(DialogOptions, BadArchiveLimitIsRefusedThenAGoodOneStored) {
     ASSERT_FALSE(dialog.isEmpty()) << failure << run.Errors().toStdString();
     const QString before = run.ReadSettings();
 
-    // The camera list has the focus; behind the web group's seven fields, the upload group's
-    // five and the archive's day limit is the archive's count.
+    // The whole dialog, OK and Storno too, is on the small screen.
+    const QRect placed = x.Geometry(dialog);
+    EXPECT_TRUE(XDisplay::Screen().contains(placed))
+        << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    x.Shot("settings-dialog");
+
+    // The camera list has the focus; behind the upload page's five fields, its tabs and the
+    // archive's day limit is the archive's count.
     ASSERT_TRUE(x.Focus(dialog));
-    ASSERT_TRUE(
-        x.Keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab",
-                "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab",
-                "shift+Tab", "shift+Tab", "ctrl+a", "p", "e", "t", "Return"}));
+    ASSERT_TRUE(x.Keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab",
+                        "shift+Tab", "shift+Tab", "shift+Tab", "ctrl+a", "p", "e", "t", "Return"}));
     ASSERT_TRUE(XDisplay::WaitFor([&] { return x.Windows("Zornik").size() == 2; }))
         << "no box for the bad number";
     x.Shot("archive-limit-refused");

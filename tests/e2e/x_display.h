@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QThread>
@@ -156,6 +158,17 @@ class XDisplay {
                Tool("xdotool", {"mousemove", "--window", window, QString::number(x),
                                 QString::number(y), "click", QString::number(button)}) == 0;
     }
+
+    // The window's own area (without a window manager's frame) on the screen; empty on failure.
+    QRect Geometry(const QString& window) const {
+        QString out;
+        if (Tool("xdotool", {"getwindowgeometry", "--shell", window}, &out) != 0) return {};
+        QMap<QString, int> v;
+        for (const QString& line : out.split('\n', Qt::SkipEmptyParts))
+            v[line.section('=', 0, 0)] = line.section('=', 1).toInt();
+        return QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]);
+    }
+    static QRect Screen() { return QRect(0, 0, 1024, 768); }
 
     enum class MenuBy { RightClick, ShiftF10 };
     // The window's menu, then its last item, "Nastaveni", as a person chooses it: with the

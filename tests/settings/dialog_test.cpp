@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <unistd.h>
@@ -326,6 +328,9 @@ TEST_F(CameraDialogTest, WebGroupLoadsAndSaves) {
         ASSERT_EQ(errors.size(), 1) << text.toStdString();
         EXPECT_TRUE(errors[0].contains("„" + text + "“")) << errors[0].toStdString();
         EXPECT_EQ(IniBytes(), before);
+        // The refused field's page comes forward, with the field ready for typing.
+        EXPECT_EQ(d->PageControl1->currentWidget(), d->TabSheet2);
+        EXPECT_TRUE((d.get()->*field)->hasFocus());
     }
 }
 
@@ -477,8 +482,8 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
     auto dialog = Open();
     Show(*dialog);
     EXPECT_EQ(dialog->windowTitle(), "Zornik - Nastavení");
-    // 467, one row for the archive's limits, three for the uploads and the web server's group
-    EXPECT_EQ(dialog->size(), QSize(521, 735));
+    // 467, one row for the archive's limits, and the pages for the uploads and the web server
+    EXPECT_EQ(dialog->size(), QSize(521, 642));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_EQ(dialog->Label3->text(), "Seznam kamer:");
     EXPECT_EQ(dialog->Label5->text(), "Možnosti volby kamery:");
@@ -489,22 +494,55 @@ TEST_F(CameraDialogTest, LayoutCaptionsAndTabSequence) {
     EXPECT_TRUE(dialog->Button2->isDefault());
 
     EXPECT_EQ(dialog->GroupBox5->title(), " Archiv ");
-    EXPECT_EQ(dialog->Button2->geometry(), QRect(336, 700, 75, 25));
-    const QList<QWidget*> sequence = {
-        dialog->VideoCapFilters, dialog->VideoFormats,   dialog->Button1,
-        dialog->Button2,         dialog->ePath,          dialog->Button3,
-        dialog->eName,           dialog->eStamp,         dialog->eInterval,
-        dialog->cbRun,           dialog->cbOnTop,        dialog->ePrikaz,
-        dialog->rbOne,           dialog->brSerie,        dialog->eMaxFiles,
-        dialog->eMaxDays,        dialog->eCil,           dialog->eUzivatel,
-        dialog->eHesloSoubor,    dialog->eS3Adresa,      dialog->eS3Oblast,
-        dialog->ePort,           dialog->eAdresa,        dialog->eZivyFps,
-        dialog->eWebUzivatel,    dialog->eHeslo,         dialog->eCertifikat,
-        dialog->eKlic,           dialog->VideoCapFilters};
+    EXPECT_EQ(dialog->Button2->geometry(), QRect(336, 607, 75, 25));
+    EXPECT_EQ(dialog->PageControl1->tabText(0), "Odesílání");
+    EXPECT_EQ(dialog->PageControl1->tabText(1), "Web");
+    EXPECT_EQ(dialog->PageControl1->currentWidget(), dialog->TabSheet1);
+    QWidget* tabs = dialog->PageControl1->tabBar();
+    // The page tabs come before their page's fields; a page not shown is skipped.
+    const QList<QWidget*> sequence = {dialog->VideoCapFilters,
+                                      dialog->VideoFormats,
+                                      dialog->Button1,
+                                      dialog->Button2,
+                                      dialog->ePath,
+                                      dialog->Button3,
+                                      dialog->eName,
+                                      dialog->eStamp,
+                                      dialog->eInterval,
+                                      dialog->cbRun,
+                                      dialog->cbOnTop,
+                                      dialog->ePrikaz,
+                                      dialog->rbOne,
+                                      dialog->brSerie,
+                                      dialog->eMaxFiles,
+                                      dialog->eMaxDays,
+                                      tabs,
+                                      dialog->eCil,
+                                      dialog->eUzivatel,
+                                      dialog->eHesloSoubor,
+                                      dialog->eS3Adresa,
+                                      dialog->eS3Oblast,
+                                      dialog->VideoCapFilters};
+    dialog->VideoCapFilters->setFocus();
     dialog->VideoCapFilters->setFocus();
     for (qsizetype i = 1; i < sequence.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), sequence[i]) << i;
+    }
+    // The keys also turn the page, from a field or on the tabs; the web page's fields then
+    // follow the tabs.
+    dialog->eCil->setFocus();
+    QTest::keyClick(dialog->eCil, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(dialog->PageControl1->currentWidget(), dialog->TabSheet2);
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Left);
+    EXPECT_EQ(dialog->PageControl1->currentWidget(), dialog->TabSheet1);
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(dialog->PageControl1->currentWidget(), dialog->TabSheet2);
+    for (QWidget* field : {dialog->ePort, dialog->eAdresa, dialog->eZivyFps, dialog->eWebUzivatel,
+                           dialog->eHeslo, dialog->eCertifikat, dialog->eKlic}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), field) << field->objectName().toStdString();
     }
 }
 
