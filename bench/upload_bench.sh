@@ -4,27 +4,12 @@
 # Usage: bench/upload_bench.sh [BUILD_DIR] [COUNT] [BYTES]  (defaults: build 1000 400000,
 # about the size of a 1080p snapshot)
 set -eu
-build=$(cd "${1:-build}" && pwd)
-count=${2:-1000}
-bytes=${3:-400000}
-here=$(cd "$(dirname "$0")/.." && pwd)
+. "$(dirname "$0")/upload_bench_setup.sh"
 tool="$build/tests/upload/upload_tool"
 [ -x "$tool" ] || { echo "build $tool first (cmake --build $build --target upload_tool)" >&2; exit 1; }
-work=$(mktemp -d)
-server=
-cleanup() { [ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
 mkdir -p "$work/local" "$work/remote/curl" "$work/remote/up"
-printf 'heslo\n' > "$work/secret"; chmod 600 "$work/secret"
-port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-/usr/bin/python3 "$here/tests/upload/ftp_server.py" "$port" "$work/remote" bench heslo >/dev/null 2>&1 &
-server=$!
 sleep 1
-i=0
-while [ $i -lt "$count" ]; do
-    head -c "$bytes" /dev/urandom > "$work/local/cam-$(printf '%014d' $i).jpg"
-    i=$((i + 1))
-done
+make_backlog "$work/local/cam-" 14 >/dev/null
 now() { date +%s.%N; }
 
 # curl, one process per file as a command after each snapshot would run it

@@ -3,32 +3,10 @@
 # archive images to a local FTP server: the gaps between the snapshots saved meanwhile.
 # Usage: bench/upload_snapshots_bench.sh [BUILD_DIR] [COUNT] [BYTES] (defaults: build 1000 400000)
 set -eu
-build=$(cd "${1:-build}" && pwd)
-count=${2:-1000}
-bytes=${3:-400000}
-here=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d)
-server=
-program=
-cleanup() {
-    [ -n "$program" ] && kill "$program" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/snimky" "$work/remote" "$work/program"
-printf 'heslo\n' > "$work/secret"; chmod 600 "$work/secret"
-port=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-/usr/bin/python3 "$here/tests/upload/ftp_server.py" "$port" "$work/remote" bench heslo >/dev/null 2>&1 &
-server=$!
+. "$(dirname "$0")/upload_bench_setup.sh"
+mkdir -p "$work/snimky" "$work/program"
 # The backlog: older archive images and the queue that names them, as an outage leaves them.
-i=0
-while [ $i -lt "$count" ]; do
-    f="$work/snimky/obrazek-2026010100$(printf '%04d' $i).jpg"
-    head -c "$bytes" /dev/urandom > "$f"
-    echo "$f" >> "$work/snimky/.zornik-upload-queue"
-    i=$((i + 1))
-done
+make_backlog "$work/snimky/obrazek-2026010100" 4 >> "$work/snimky/.zornik-upload-queue"
 cp "$build/zornik" "$work/program/"
 printf '[SNIMKY]\r\nCesta=%s\r\nInterval=1\r\nJedenSnimek=1\r\nSerieSnimku=1\r\n[ODESILANI]\r\nCil=ftp://127.0.0.1:%s/kam/\r\nUzivatel=bench\r\nHesloSoubor=%s\r\n' \
     "$work/snimky" "$port" "$work/secret" > "$work/program/setting.ini"

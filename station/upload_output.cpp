@@ -3,10 +3,17 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonObject>
 #include <QPointer>
 
 #include "common/errors.h"
 #include "station/station.h"
+#include "web/station_status.h"
+#include "web/status_sections.h"
+
+namespace {
+const QString kSection = QStringLiteral("upload");
+}
 
 QString UploadPathLine(const QString& folder, const UploadStatus& status) {
     if (!status.LastError.isEmpty())
@@ -21,11 +28,33 @@ QString UploadPathLine(const QString& folder, const UploadStatus& status) {
     return folder;
 }
 
-UploadOutput::UploadOutput(Station& station) : station_(station) {
-    station_.Retention()->KeepWhile([this](const QStringList& paths) { return waiting(paths); });
+QJsonValue UploadStatusJson(const UploadStatus& status) {
+    QJsonObject object{{QStringLiteral("target"), status.Target},
+                       {QStringLiteral("queued"), status.Queued}};
+    object.insert(QStringLiteral("lastUpload"),
+                  status.LastSent.isEmpty()
+                      ? QJsonValue(QJsonValue::Null)
+                      : QJsonObject{{QStringLiteral("time"), StatusTime(status.LastSentAt)},
+                                    {QStringLiteral("file"), status.LastSent}});
+    object.insert(QStringLiteral("lastError"),
+                  status.LastError.isEmpty()
+                      ? QJsonValue(QJsonValue::Null)
+                      : QJsonObject{{QStringLiteral("text"), status.LastError},
+                                    {QStringLiteral("time"), StatusTime(status.LastErrorAt)}});
+    return object;
 }
 
-UploadOutput::~UploadOutput() { station_.Retention()->KeepWhile(nullptr); }
+UploadOutput::UploadOutput(Station& station, std::shared_ptr<StatusSections> sections)
+    : station_(station), sections_(std::move(sections)) {
+    station_.Retention()->KeepWhile([this](const QStringList& paths) { return waiting(paths); });
+    sections_->Set(kSection, QJsonValue::Null);
+}
+
+UploadOutput::~UploadOutput() {
+    station_.Retention()->KeepWhile(nullptr);
+    // The uploader's thread, which reports into this object, ends first.
+    uploader_.reset();
+}
 
 // Retention runs before the snapshot reaches the outputs, also before the first one made the
 // uploader: the queue left on disk by the last run is asked then.
@@ -47,6 +76,20 @@ QSet<QString> UploadOutput::waiting(const QStringList& paths) {
     return found;
 }
 
+// On the uploader's thread (or the station's, for a snapshot queued).
+void UploadOutput::statusChanged(const UploadStatus& status) {
+    sections_->Set(kSection, UploadStatusJson(status));
+    if (lineQueued_->exchange(true)) return;
+    QPointer<Station> station(&station_);
+    QMetaObject::invokeMethod(
+        &station_,
+        [this, station, queued = lineQueued_] {
+            queued->store(false);
+            if (station) showStatus();
+        },
+        Qt::QueuedConnection);
+}
+
 void UploadOutput::showStatus() {
     if (uploader_)
         station_.SetPathLabel(UploadPathLine(station_.Settings().Folder, uploader_->Status()));
@@ -57,6 +100,7 @@ void UploadOutput::SnapshotSaved(const SavedSnapshot& snapshot) {
     if (rs.UploadTarget.isEmpty()) {
         uploader_.reset();
         key_.clear();
+        sections_->Set(kSection, QJsonValue::Null);
         return;
     }
     const QString folder = QFileInfo(snapshot.infoPath).absolutePath();
@@ -96,7 +140,19 @@ void UploadOutput::SnapshotSaved(const SavedSnapshot& snapshot) {
         };
         // A target or secret file that cannot be used raises ZornikError: reported with the
         // snapshot, and tried again at the next.
-        uploader_ = std::make_unique<Uploader>(MakeUploadTarget(settings), folder, report);
+        try {
+            uploader_ = std::make_unique<Uploader>(
+                MakeUploadTarget(settings), folder, report, UploaderOptions{},
+                [this](const UploadStatus& status) { statusChanged(status); });
+        } catch (const ZornikError& e) {
+            // The status tells why nothing is sent, until a snapshot makes the uploader.
+            UploadStatus status;
+            status.Target = ShownTarget(rs.UploadTarget);
+            status.LastError = e.message();
+            status.LastErrorAt = QDateTime::currentDateTime();
+            sections_->Set(kSection, UploadStatusJson(status));
+            throw;
+        }
         key_ = key;
     }
     UploadItem item;

@@ -66,7 +66,8 @@ bool isJpeg(const std::uint8_t* buffer, std::size_t length) {
 }
 }  // namespace
 
-WebOutput::WebOutput(Station& station) : station_(station) {
+WebOutput::WebOutput(Station& station, std::shared_ptr<const StatusSections> sections)
+    : station_(station), sections_(std::move(sections)) {
     // The settings are loaded after the outputs are made: the server follows them from the
     // first turn of the event loop, or the first snapshot if that comes sooner.
     QTimer::singleShot(0, this, [this] { follow(); });
@@ -103,7 +104,7 @@ void WebOutput::follow() {
     config.certificate = wanted.Certificate;
     config.key = wanted.Key;
     config.liveFps = wanted.LiveFps;
-    auto server = std::make_shared<WebServer>(config);
+    auto server = std::make_shared<WebServer>(config, sections_);
     const QString problem = server->Start();
     if (!problem.isEmpty()) {
         // Once per configuration: the same settings are not tried again.

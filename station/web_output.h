@@ -9,6 +9,7 @@
 
 class Station;
 class WebServer;
+class StatusSections;
 
 // The HTTP server as an output of the station: it gets every saved snapshot, the camera's
 // state and live frames, and the failing conditions. It starts once the settings are loaded
@@ -17,7 +18,8 @@ class WebServer;
 // on without it.
 class WebOutput : public QObject, public SnapshotOutput {
   public:
-    explicit WebOutput(Station& station);
+    // sections: what other outputs add to /status.json.
+    WebOutput(Station& station, std::shared_ptr<const StatusSections> sections);
     ~WebOutput() override;
 
     void SnapshotSaved(const SavedSnapshot& snapshot) override;
@@ -27,6 +29,7 @@ class WebOutput : public QObject, public SnapshotOutput {
     void tellCamera();
 
     Station& station_;
+    const std::shared_ptr<const StatusSections> sections_;
     std::shared_ptr<WebServer> server_;
     WebSettings settings_;  // what the server runs with (or failed to start with)
     bool settled_ = false;  // settings_ holds a loaded configuration

@@ -15,6 +15,15 @@ QString withSlash(QString path) {
 }
 }  // namespace
 
+QString ShownTarget(const QString& target) {
+    const QString text = target.trimmed();
+    const QUrl url(text, QUrl::TolerantMode);
+    if (url.isValid() && !url.host().isEmpty()) return url.toString(QUrl::RemoveUserInfo);
+    // Not a URL that can be taken apart: whatever stands before an "@" may be a password.
+    const qsizetype at = text.lastIndexOf(u'@');
+    return at < 0 ? text : text.mid(at + 1);
+}
+
 UploadTarget MakeUploadTarget(const UploadSettings& settings) {
     const QString text = settings.Target.trimmed();
     const QUrl url(text, QUrl::TolerantMode);
@@ -25,7 +34,7 @@ UploadTarget MakeUploadTarget(const UploadSettings& settings) {
         "http://, https:// nebo s3://)");
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() ||
         url.hasFragment())
-        throw ZornikError(bad.arg(text));
+        throw ZornikError(bad.arg(ShownTarget(text)));
     UploadTarget target;
     if (scheme == u"ftp" || scheme == u"ftps")
         target.Protocol = UploadProtocol::Ftp;
@@ -36,7 +45,7 @@ UploadTarget MakeUploadTarget(const UploadSettings& settings) {
     else if (scheme == u"s3")
         target.Protocol = UploadProtocol::S3;
     else
-        throw ZornikError(bad.arg(text));
+        throw ZornikError(bad.arg(ShownTarget(text)));
 
     const QString path = withSlash(url.path(QUrl::FullyDecoded));
     target.FolderPath = path.toUtf8();

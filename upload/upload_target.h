@@ -29,6 +29,9 @@ struct UploadTarget {
     QString Shown;
 };
 
+// A target as typed, for messages and the status: without a user or password it may carry.
+QString ShownTarget(const QString& target);
+
 // The target for the settings; raises ZornikError for a URL it cannot use or a secret file it
 // refuses (ReadSecretFile).
 UploadTarget MakeUploadTarget(const UploadSettings& settings);

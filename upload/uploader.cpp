@@ -5,9 +5,11 @@
 #include "common/errors.h"
 
 Uploader::Uploader(UploadTarget target, const QString& folder, Report report,
-                   UploaderOptions options)
+                   UploaderOptions options, Changed changed)
     : queue_(folder),
       report_(std::move(report)),
+      changed_(std::move(changed)),
+      shown_(target.Shown),
       options_(options),
       transfer_(std::move(target), options.Limits, stop_),
       thread_([this] { run(); }) {}
@@ -35,15 +37,24 @@ void Uploader::Enqueue(const UploadItem& item) {
         }
     }
     wake_.notify_all();
+    tellChanged();
 }
 
 UploadStatus Uploader::Status() {
     UploadStatus status;
+    status.Target = shown_;
     status.Queued = queue_.Length();
     std::lock_guard lock(mutex_);
     status.Queued += (single_.isEmpty() ? 0 : 1) + (info_.isEmpty() ? 0 : 1);
+    status.LastSent = lastSent_;
+    status.LastSentAt = lastSentAt_;
     status.LastError = lastError_;
+    status.LastErrorAt = lastErrorAt_;
     return status;
+}
+
+void Uploader::tellChanged() {
+    if (changed_) changed_(Status());
 }
 
 void Uploader::run() {
@@ -89,8 +100,9 @@ bool Uploader::sendNext() {
         path = *slot;
         version = *slotVersion;
     }
+    Transfer::Result result = Transfer::Result::NoFile;
     try {
-        transfer_.Send(path, QFileInfo(path).fileName());
+        result = transfer_.Send(path, QFileInfo(path).fileName());
     } catch (const ZornikError& e) {
         if (stop_) return false;
         failed(e.message());
@@ -105,9 +117,15 @@ bool Uploader::sendNext() {
         if (slot && *slotVersion == version) slot->clear();
         recovered = !lastError_.isEmpty();
         lastError_.clear();
+        lastErrorAt_ = {};
+        if (result == Transfer::Result::Sent) {
+            lastSent_ = QFileInfo(path).fileName();
+            lastSentAt_ = QDateTime::currentDateTime();
+        }
         pause_ = std::chrono::milliseconds(0);
     }
     if (recovered && report_) report_(QString());
+    tellChanged();
     return true;
 }
 
@@ -117,8 +135,10 @@ void Uploader::failed(const QString& error) {
         std::lock_guard lock(mutex_);
         first = lastError_.isEmpty();
         lastError_ = error;
+        lastErrorAt_ = QDateTime::currentDateTime();
         pause_ =
             pause_.count() == 0 ? options_.FirstRetry : std::min(pause_ * 2, options_.MaxRetry);
     }
     if (first && report_) report_(error);
+    tellChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -21,8 +22,12 @@ struct UploadItem {
 };
 
 struct UploadStatus {
+    QString Target;     // the target folder's URL, without user or secret
     qint64 Queued = 0;  // files waiting, the single image and info file included
-    QString LastError;  // empty while the server takes the files
+    QString LastSent;   // the file name of the last file sent, empty before the first
+    QDateTime LastSentAt;
+    QString LastError;      // empty while the server takes the files
+    QDateTime LastErrorAt;  // when the last send failed
 };
 
 struct UploaderOptions {
@@ -34,13 +39,15 @@ struct UploaderOptions {
 // Sends saved snapshots to the target on a thread of its own, from a queue on disk in the
 // snapshot folder (UploadQueue). A failing server is retried with a growing pause; report is
 // called on the uploader's thread once when the sends begin to fail (with the reason) and once
-// when they work again (with an empty text).
+// when they work again (with an empty text). changed is called with the new status after each
+// file sent, each failed send and each Enqueue, on the thread that changed it.
 class Uploader {
   public:
     using Report = std::function<void(const QString& error)>;
+    using Changed = std::function<void(const UploadStatus& status)>;
     // Raises ZornikError when the queue in folder cannot be opened.
     Uploader(UploadTarget target, const QString& folder, Report report,
-             UploaderOptions options = {});
+             UploaderOptions options = {}, Changed changed = {});
     ~Uploader();
     Uploader(const Uploader&) = delete;
     Uploader& operator=(const Uploader&) = delete;
@@ -57,9 +64,12 @@ class Uploader {
     void run();
     bool sendNext();
     void failed(const QString& error);
+    void tellChanged();
 
     UploadQueue queue_;
     const Report report_;
+    const Changed changed_;
+    const QString shown_;
     const UploaderOptions options_;
     std::atomic<bool> stop_{false};
     Transfer transfer_;
@@ -70,7 +80,10 @@ class Uploader {
     QString info_;
     quint64 singleVersion_ = 0;
     quint64 infoVersion_ = 0;
+    QString lastSent_;
+    QDateTime lastSentAt_;
     QString lastError_;
+    QDateTime lastErrorAt_;
     std::chrono::milliseconds pause_{0};
     std::thread thread_;  // last: starts when everything else is made
 };

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 const char* CameraStateName(CameraState state) {
     switch (state) {
@@ -17,6 +18,10 @@ const char* CameraStateName(CameraState state) {
     return "absent";
 }
 
+QString StatusTime(const QDateTime& time) {
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
 QByteArray StatusJson(const StationStatus& status, int streamViewers, int liveViewers) {
     QJsonObject root;
     for (auto it = status.sections.cbegin(); it != status.sections.cend(); ++it)
@@ -28,9 +33,7 @@ QByteArray StatusJson(const StationStatus& status, int streamViewers, int liveVi
                             {QStringLiteral("format"), status.cameraFormat}});
     if (const auto& last = status.lastSnapshot) {
         root.insert(QStringLiteral("lastSnapshot"),
-                    QJsonObject{{QStringLiteral("time"),
-                                 last->time.toOffsetFromUtc(last->time.offsetFromUtc())
-                                     .toString(Qt::ISODateWithMs)},
+                    QJsonObject{{QStringLiteral("time"), StatusTime(last->time)},
                                 {QStringLiteral("file"), last->file},
                                 {QStringLiteral("bytes"), static_cast<qint64>(last->bytes)},
                                 {QStringLiteral("width"), last->width},

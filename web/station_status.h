@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QJsonObject>
+#include <QJsonValue>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -32,9 +32,12 @@ struct StationStatus {
     std::optional<SnapshotInfo> lastSnapshot;
     std::uint64_t snapshots = 0;  // saved since the start
     QStringList errors;           // the conditions reported and not yet over
-    // Objects other outputs add under their own names (an uploader's state).
-    QMap<QString, QJsonObject> sections;
+    // Objects other outputs add under their own names (an uploader's state, or null).
+    QMap<QString, QJsonValue> sections;
 };
+
+// A time as /status.json gives it: ISO 8601 with milliseconds and the local offset.
+QString StatusTime(const QDateTime& time);
 
 // The status as a JSON document, with the viewers of each stream.
 QByteArray StatusJson(const StationStatus& status, int streamViewers, int liveViewers);

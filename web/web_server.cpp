@@ -170,6 +170,7 @@ void WebServer::Loop::answer(SoupServerMessage* msg, const char* path) {
             const std::lock_guard lock(shared.mutex);
             status = shared.status;
         }
+        if (owner_.sections_) status.sections = owner_.sections_->All();
         AnswerStatus(msg, StatusJson(status, owner_.streamViewers_, owner_.liveViewers_));
     } else if (route == "/") {
         AnswerPage(msg, page_);
@@ -268,8 +269,10 @@ void WebServer::Loop::Deliver() {
         for (const auto& viewer : lives_) viewer->Offer(live);
 }
 
-WebServer::WebServer(WebConfig config)
-    : config_(std::move(config)), shared_(std::make_unique<SharedState>()) {}
+WebServer::WebServer(WebConfig config, std::shared_ptr<const StatusSections> sections)
+    : config_(std::move(config)),
+      sections_(std::move(sections)),
+      shared_(std::make_unique<SharedState>()) {}
 
 WebServer::~WebServer() {
     if (thread_.joinable()) {
@@ -376,9 +379,4 @@ void WebServer::SetCamera(const QString& name, CameraState state, const QString&
 void WebServer::SetErrors(const QStringList& errors) {
     const std::lock_guard lock(shared_->mutex);
     shared_->status.errors = errors;
-}
-
-void WebServer::SetSection(const QString& name, const QJsonObject& section) {
-    const std::lock_guard lock(shared_->mutex);
-    shared_->status.sections.insert(name, section);
 }

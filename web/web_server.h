@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -11,6 +10,7 @@
 
 #include "common/bitmap.h"
 #include "web/station_status.h"
+#include "web/status_sections.h"
 #include "web/web_config.h"
 
 // The program's HTTP server: the latest snapshot (/latest.jpg), the snapshots as a stream
@@ -25,7 +25,9 @@ class WebServer {
     // A port that tests use: any free one, see Port().
     static constexpr int kAnyPort = -1;
 
-    explicit WebServer(WebConfig config);
+    // sections: the objects other outputs add to /status.json, read at each request; may be
+    // null.
+    explicit WebServer(WebConfig config, std::shared_ptr<const StatusSections> sections = nullptr);
     ~WebServer();  // stops the server: every connection is closed
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
@@ -51,8 +53,6 @@ class WebServer {
 
     void SetCamera(const QString& name, CameraState state, const QString& format);
     void SetErrors(const QStringList& errors);
-    // An object that /status.json carries under the name (another output's state).
-    void SetSection(const QString& name, const QJsonObject& section);
 
     int StreamViewers() const { return streamViewers_; }
     int LiveViewers() const { return liveViewers_; }
@@ -64,6 +64,7 @@ class WebServer {
     void wake();
 
     const WebConfig config_;
+    const std::shared_ptr<const StatusSections> sections_;
     std::unique_ptr<struct SharedState> shared_;
     std::unique_ptr<Loop> loop_;  // made and used on the server's thread only
     std::thread thread_;

@@ -27,6 +27,14 @@ inline bool PutOld(const QString& path, const QByteArray& bytes) {
                          QFileDevice::FileModificationTime);
 }
 
+// A file only its owner may read, holding the secret on its first line (HesloSoubor).
+inline bool WriteSecretFile(const QString& path, const QByteArray& secret) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    return f.write(secret + '\n') == secret.size() + 1 && f.flush();
+}
+
 // A copy of the built program in a folder of its own, with its own settings file, run as a
 // process.
 class ProgramRun {

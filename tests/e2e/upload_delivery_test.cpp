@@ -7,10 +7,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include "tests/e2e/program_run.h"
-#include "tests/upload/server_process.h"
+#include "tests/e2e/upload_program.h"
 
 namespace {
 constexpr char kSecret[] = "Ftp-Heslo-77";
@@ -20,38 +18,20 @@ QByteArray Read(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class UploadDelivery : public ::testing::Test {
+class UploadDelivery : public ::testing::Test, public UploadProgram {
   protected:
     void SetUp() override {
-        folder_ = run_.Root() + QStringLiteral("/snimky");
-        remote_ = run_.Root() + QStringLiteral("/server");
-        ASSERT_TRUE(QDir().mkpath(folder_) && QDir().mkpath(remote_));
-        const QString secret = run_.Root() + QStringLiteral("/heslo");
-        QFile f(secret);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(kSecret) + '\n');
-        f.close();
-        ::chmod(QFile::encodeName(secret).constData(), 0600);
-        port_ = FreePort();
-        ASSERT_GT(port_, 0);
+        ASSERT_NO_FATAL_FAILURE(MakeFolders(kSecret));
         run_.WriteSettings({QStringLiteral("[SNIMKY]"), QStringLiteral("Cesta=") + folder_,
                             QStringLiteral("Interval=1"), QStringLiteral("JedenSnimek=1"),
                             QStringLiteral("SerieSnimku=1"), QStringLiteral("ArchivMaxSouboru=3"),
                             QStringLiteral("[ODESILANI]"),
                             QStringLiteral("Cil=ftp://127.0.0.1:%1/kam1/").arg(port_),
                             QStringLiteral("Uzivatel=kamera"),
-                            QStringLiteral("HesloSoubor=") + secret});
+                            QStringLiteral("HesloSoubor=") + secretFile_});
     }
 
-    std::unique_ptr<ServerProcess> StartServer() {
-        auto server = std::make_unique<ServerProcess>(
-            QStringLiteral("/usr/bin/python3"),
-            QStringList{QStringLiteral(ZORNIK_TEST_SOURCE_DIR "/upload/ftp_server.py"),
-                        QString::number(port_), remote_, QStringLiteral("kamera"),
-                        QString::fromLatin1(kSecret)});
-        server->Start(port_);
-        return server;
-    }
+    std::unique_ptr<ServerProcess> StartServer() { return StartFtpServer(); }
 
     void StartProgram() {
         run_.StartWithoutDisplay(run_.ExePath(), {QStringLiteral("--headless")});
@@ -89,10 +69,6 @@ class UploadDelivery : public ::testing::Test {
         WaitWhileRecording([&] { return clock.elapsed() > ms; }, ms + 5000);
     }
 
-    ProgramRun run_;
-    QString folder_;
-    QString remote_;
-    int port_ = 0;
     QHash<QString, QByteArray> made_;
 };
 

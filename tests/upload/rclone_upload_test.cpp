@@ -11,18 +11,12 @@
 #include "upload/uploader.h"
 
 namespace {
-class RcloneUpload : public ::testing::TestWithParam<UploadProtocol> {
+class RcloneUpload : public ::testing::TestWithParam<UploadProtocol>, public UploadFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(local_.isValid() && remote_.isValid());
-        secretFile_ = local_.filePath(QStringLiteral("secret"));
-        writeFile(secretFile_, QByteArray(kSecret) + "\n");
-        folder_ = local_.filePath(QStringLiteral("snimky"));
-        ASSERT_TRUE(QDir().mkpath(folder_));
+        ASSERT_NO_FATAL_FAILURE(MakeFolders(QByteArray(kSecret) + "\n"));
         knownHosts_ = local_.filePath(QStringLiteral("known_hosts"));
         writeFile(knownHosts_, "");
-        port_ = FreePort();
-        ASSERT_GT(port_, 0);
         QStringList args{sftp() ? QStringLiteral("sftp") : QStringLiteral("webdav"),
                          QStringLiteral("--addr"),
                          QStringLiteral("127.0.0.1:%1").arg(port_),
@@ -72,13 +66,8 @@ class RcloneUpload : public ::testing::TestWithParam<UploadProtocol> {
         return QDir(remote_.filePath(QStringLiteral("kam1"))).filePath(name);
     }
 
-    QTemporaryDir local_;
-    QTemporaryDir remote_;
-    QString secretFile_;
-    QString folder_;
     QString knownHosts_;
     QByteArray hostLine_;
-    int port_ = 0;
     std::unique_ptr<ServerProcess> server_;
 };
 

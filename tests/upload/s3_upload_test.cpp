@@ -11,16 +11,10 @@
 #include "upload/uploader.h"
 
 namespace {
-class S3Upload : public ::testing::Test {
+class S3Upload : public ::testing::Test, public UploadFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(local_.isValid() && remote_.isValid());
-        secretFile_ = local_.filePath(QStringLiteral("secret"));
-        writeFile(secretFile_, QByteArray(kSecret) + "\n");
-        folder_ = local_.filePath(QStringLiteral("snimky"));
-        ASSERT_TRUE(QDir().mkpath(folder_));
-        port_ = FreePort();
-        ASSERT_GT(port_, 0);
+        ASSERT_NO_FATAL_FAILURE(MakeFolders(QByteArray(kSecret) + "\n"));
         server_ = std::make_unique<ServerProcess>(
             QStringLiteral("/bin/sh"),
             QStringList{QStringLiteral(ZORNIK_TEST_SOURCE_DIR "/s3_server.sh"),
@@ -46,11 +40,6 @@ class S3Upload : public ::testing::Test {
             remote_.filePath(QStringLiteral("kamery/kam1/%1._S3rver_object").arg(name)));
     }
 
-    QTemporaryDir local_;
-    QTemporaryDir remote_;
-    QString secretFile_;
-    QString folder_;
-    int port_ = 0;
     std::unique_ptr<ServerProcess> server_;
 };
 

@@ -1,15 +1,18 @@
 #pragma once
 
-// Helpers of the uploader's tests: files of known content, waiting, collected reports.
+// Helpers of the uploader's tests: files of known content, waiting, collected reports, and
+// the fixture they share.
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <sys/stat.h>
 
+#include "tests/upload/server_process.h"
 #include "upload/uploader.h"
 
 inline constexpr char kSecret[] = "s3cr3t-Pa55";
@@ -97,3 +100,24 @@ inline QString RefusedOnce(Uploader& uploader, Reports& reports, const QString& 
     EXPECT_EQ(uploader.Status().Queued, 1);
     return got.value(0);
 }
+
+// What each server test starts from: a local folder of snapshots, a secret file holding
+// secret, a folder for the server to serve and a free port for it.
+class UploadFixture {
+  protected:
+    void MakeFolders(const QByteArray& secret) {
+        ASSERT_TRUE(local_.isValid() && remote_.isValid());
+        secretFile_ = local_.filePath(QStringLiteral("secret"));
+        writeFile(secretFile_, secret);
+        folder_ = local_.filePath(QStringLiteral("snimky"));
+        ASSERT_TRUE(QDir().mkpath(folder_));
+        port_ = FreePort();
+        ASSERT_GT(port_, 0);
+    }
+
+    QTemporaryDir local_;
+    QTemporaryDir remote_;
+    QString secretFile_;
+    QString folder_;
+    int port_ = 0;
+};

@@ -20,16 +20,10 @@
 #include "upload/uploader.h"
 
 namespace {
-class FtpUpload : public ::testing::Test {
+class FtpUpload : public ::testing::Test, public UploadFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(local_.isValid() && remote_.isValid());
-        secretFile_ = local_.filePath(QStringLiteral("secret"));
-        writeFile(secretFile_, QByteArray(kSecret) + "\nsecond line\n");
-        folder_ = local_.filePath(QStringLiteral("snimky"));
-        ASSERT_TRUE(QDir().mkpath(folder_));
-        port_ = FreePort();
-        ASSERT_GT(port_, 0);
+        ASSERT_NO_FATAL_FAILURE(MakeFolders(QByteArray(kSecret) + "\nsecond line\n"));
     }
 
     std::unique_ptr<ServerProcess> makeServer(const QString& bytesPerSecond = {}) {
@@ -82,12 +76,6 @@ class FtpUpload : public ::testing::Test {
             .entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)
             .isEmpty();
     }
-
-    QTemporaryDir local_;
-    QTemporaryDir remote_;
-    QString secretFile_;
-    QString folder_;
-    int port_ = 0;
 };
 
 TEST_F(FtpUpload, SendsArchiveSingleAndInfoByteForByte) {
@@ -111,55 +99,63 @@ TEST_F(FtpUpload, SendsArchiveSingleAndInfoByteForByte) {
     EXPECT_EQ(QFileInfo(QDir(folder_).filePath(QStringLiteral(".zornik-upload-queue"))).size(), 0);
 }
 
-// Down, then up: one report of the outage, one of its end, nothing lost, in order.
-TEST_F(FtpUpload, ServerDownThenUpLosesNothingAndReportsOnce) {
+// How the server fails for a while: stopped, then started again; or frozen (SIGSTOP: the hung
+// transfer gives up and is retried), then continued.
+enum class Outage { Stopped, Frozen };
+
+class FtpOutage : public FtpUpload, public ::testing::WithParamInterface<Outage> {};
+
+// Nothing lost, all in order, one report of the outage and one of its end.
+TEST_P(FtpOutage, LosesNothingAndReportsOnce) {
+    std::unique_ptr<ServerProcess> server;
     Reports reports;
     Uploader uploader(MakeUploadTarget(settings()), folder_, reports.callback(), quick());
     UploadItem item;
-    item.Archive = makeImages(3);
-    QStringList all = item.Archive;
-    uploader.Enqueue(item);
-    ASSERT_TRUE(waitFor([&] { return !uploader.Status().LastError.isEmpty(); }));
-    item.Archive = makeImages(3, 3);
+    QStringList all;
+    if (GetParam() == Outage::Frozen) {
+        server = makeServer();
+        server->Start(port_);
+        item.Archive = makeImages(2);
+        all = item.Archive;
+        uploader.Enqueue(item);
+        ASSERT_TRUE(waitFor([&] { return uploader.Status().Queued == 0; }));
+        server->Signal(SIGSTOP);
+    }
+    item.Archive = makeImages(3, int(all.size()));
     all += item.Archive;
     uploader.Enqueue(item);
-    QThread::sleep(2);  // several retries while down
+    ASSERT_TRUE(waitFor([&] { return !uploader.Status().LastError.isEmpty(); }));
+    EXPECT_TRUE(uploader.Status().LastErrorAt.isValid());
+    item.Archive = makeImages(3, int(all.size()));
+    all += item.Archive;
+    uploader.Enqueue(item);
+    QThread::sleep(2);  // several retries while it fails
     EXPECT_EQ(uploader.Status().Queued, 6);
-    auto server = makeServer();
-    server->Start(port_);
+    if (GetParam() == Outage::Frozen) {
+        server->Signal(SIGCONT);
+    } else {
+        server = makeServer();
+        server->Start(port_);
+    }
     EXPECT_TRUE(waitFor([&] { return uploader.Status().Queued == 0; }));
     EXPECT_TRUE(arrived(all));
     const QStringList got = reports.get();
     ASSERT_EQ(got.size(), 2) << got.join(u'\n').toStdString();
     EXPECT_TRUE(got[0].contains(QStringLiteral("kam1"))) << got[0].toStdString();
     EXPECT_EQ(got[1], QStringLiteral("ok"));
-    EXPECT_TRUE(uploader.Status().LastError.isEmpty());
+    // The status: the error gone, the last file sent named, the target without the user.
+    const UploadStatus status = uploader.Status();
+    EXPECT_TRUE(status.LastError.isEmpty());
+    EXPECT_FALSE(status.LastErrorAt.isValid());
+    EXPECT_EQ(status.LastSent, QFileInfo(all.last()).fileName());
+    EXPECT_TRUE(status.LastSentAt.isValid());
+    EXPECT_EQ(status.Target, QStringLiteral("ftp://127.0.0.1:%1/kam1/").arg(port_));
 }
 
-// Frozen (SIGSTOP) mid-queue: the hung transfer gives up and is retried; after SIGCONT all
-// arrive.
-TEST_F(FtpUpload, FrozenServerIsGivenUpAndRetried) {
-    auto server = makeServer();
-    server->Start(port_);
-    Reports reports;
-    Uploader uploader(MakeUploadTarget(settings()), folder_, reports.callback(), quick());
-    UploadItem item;
-    item.Archive = makeImages(2);
-    QStringList all = item.Archive;
-    uploader.Enqueue(item);
-    ASSERT_TRUE(waitFor([&] { return uploader.Status().Queued == 0; }));
-    server->Signal(SIGSTOP);
-    item.Archive = makeImages(4, 2);
-    all += item.Archive;
-    uploader.Enqueue(item);
-    ASSERT_TRUE(waitFor([&] { return !uploader.Status().LastError.isEmpty(); }));
-    server->Signal(SIGCONT);
-    EXPECT_TRUE(waitFor([&] { return uploader.Status().Queued == 0; }));
-    EXPECT_TRUE(arrived(all));
-    const QStringList got = reports.get();
-    ASSERT_EQ(got.size(), 2) << got.join(u'\n').toStdString();
-    EXPECT_EQ(got[1], QStringLiteral("ok"));
-}
+INSTANTIATE_TEST_SUITE_P(Ftp, FtpOutage, ::testing::Values(Outage::Stopped, Outage::Frozen),
+                         [](const auto& info) {
+                             return info.param == Outage::Stopped ? "Stopped" : "Frozen";
+                         });
 
 // The uploader's process killed (SIGKILL) in the middle of a slow transfer, then started
 // again: every image arrives once, whole, with no temporary name left.
@@ -256,12 +252,21 @@ TEST(UploadTarget, UrlsOfEachProtocol) {
         EXPECT_EQ(t.Protocol, c.protocol) << c.target;
         EXPECT_EQ(t.FolderUrl, QByteArray(c.folderUrl)) << c.target;
     }
-    for (const char* bad : {"", "/local/folder", "file:///etc/", "ftp://user:pw@host/",
-                            "gopher://host/", "ftp:///nohost/"}) {
+    // Refused; a password in the URL is not repeated in the message.
+    for (const char* bad :
+         {"", "/local/folder", "file:///etc/", "ftp://user:heslo99@host/",
+          "gopher://user:heslo99@host/", "ftp:///nohost/", "ftp://user:heslo99@"}) {
         UploadSettings s;
         s.Target = QString::fromUtf8(bad);
-        EXPECT_THROW(MakeUploadTarget(s), ZornikError) << bad;
+        try {
+            MakeUploadTarget(s);
+            ADD_FAILURE() << bad << " accepted";
+        } catch (const ZornikError& e) {
+            EXPECT_FALSE(e.message().contains(QStringLiteral("heslo99"))) << e.what();
+        }
     }
+    EXPECT_EQ(ShownTarget(QStringLiteral(" ftp://user:heslo99@host:21/a/ ")),
+              QStringLiteral("ftp://host:21/a/"));
 }
 
 // The queue on disk: order kept across a reopen, a line cut by a crash ignored.

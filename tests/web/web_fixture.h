@@ -32,7 +32,7 @@ class WebServerTest : public ::testing::Test {
   protected:
     void StartServer(WebConfig config = {}) {
         if (config.port == 0) config.port = WebServer::kAnyPort;
-        server_ = std::make_unique<WebServer>(config);
+        server_ = std::make_unique<WebServer>(config, sections_);
         ASSERT_EQ(server_->Start(), QString());
         ASSERT_TRUE(server_->Listening());
         ASSERT_GT(server_->Port(), 0);
@@ -44,5 +44,7 @@ class WebServerTest : public ::testing::Test {
             .arg(QLatin1String(path));
     }
 
+    // What other outputs add to /status.json, shared with the server.
+    std::shared_ptr<StatusSections> sections_ = std::make_shared<StatusSections>();
     std::unique_ptr<WebServer> server_;
 };

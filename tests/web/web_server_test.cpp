@@ -79,8 +79,9 @@ TEST_F(WebServerTest, StatusTellsCameraSnapshotAndErrors) {
     server_->SetCamera(QStringLiteral("Kamera \"1\""), CameraState::Lost,
                        QStringLiteral("MJPG 1920x1080"));
     server_->SetErrors({QStringLiteral("Kamera ztracena </script>")});
-    server_->SetSection(QStringLiteral("upload"),
-                        QJsonObject{{QStringLiteral("state"), QStringLiteral("ok")}});
+    sections_->Set(QStringLiteral("upload"),
+                   QJsonObject{{QStringLiteral("state"), QStringLiteral("ok")}});
+    sections_->Set(QStringLiteral("other"), QJsonValue::Null);
     QJsonObject after = status();
     const QJsonObject camera = after.value(QStringLiteral("camera")).toObject();
     EXPECT_EQ(camera.value(QStringLiteral("name")).toString(), QStringLiteral("Kamera \"1\""));
@@ -100,6 +101,8 @@ TEST_F(WebServerTest, StatusTellsCameraSnapshotAndErrors) {
               QJsonArray{QStringLiteral("Kamera ztracena </script>")});
     EXPECT_EQ(after.value(QStringLiteral("upload"))[QStringLiteral("state")].toString(),
               QStringLiteral("ok"));
+    EXPECT_TRUE(after.contains(QStringLiteral("other")));
+    EXPECT_TRUE(after.value(QStringLiteral("other")).isNull());
     // While the camera is lost the last good snapshot is still served.
     EXPECT_EQ(Curl(Url("/latest.jpg")).body, jpeg);
 }
