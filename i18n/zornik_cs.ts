@@ -916,27 +916,27 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../upload/upload_target.cpp" line="22"/>
+        <location filename="../upload/upload_target.cpp" line="31"/>
         <source>Cíl odesílání %1 není platná adresa (ftp://, ftps://, sftp://, http://, https:// nebo s3://)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../upload/upload_target.cpp" line="63"/>
+        <location filename="../upload/upload_target.cpp" line="72"/>
         <source>Adresa S3 %1 není platná adresa http:// nebo https://</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../station/upload_output.cpp" line="13"/>
+        <location filename="../station/upload_output.cpp" line="20"/>
         <source>%1 (k odeslání: %2; %3)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../station/upload_output.cpp" line="18"/>
+        <location filename="../station/upload_output.cpp" line="25"/>
         <source>%1 (k odeslání: %2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../station/upload_output.cpp" line="87"/>
+        <location filename="../station/upload_output.cpp" line="131"/>
         <source>Odesílání na %1 opět funguje</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1009,17 +1009,17 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../web/web_server.cpp" line="87"/>
+        <location filename="../web/web_server.cpp" line="89"/>
         <source>Webový server nemůže použít certifikát %1 s klíčem %2: %3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../web/web_server.cpp" line="108"/>
+        <location filename="../web/web_server.cpp" line="110"/>
         <source>Webový server nemůže naslouchat na adrese %1: není to adresa IPv4 ani IPv6.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../web/web_server.cpp" line="120"/>
+        <location filename="../web/web_server.cpp" line="122"/>
         <source>Webový server nemůže naslouchat na %1, port %2: %3</source>
         <translation type="unfinished"></translation>
     </message>

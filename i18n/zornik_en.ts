@@ -915,27 +915,27 @@
         <translation>Cannot add %1 to the upload queue: %2</translation>
     </message>
     <message>
-        <location filename="../upload/upload_target.cpp" line="22"/>
+        <location filename="../upload/upload_target.cpp" line="31"/>
         <source>Cíl odesílání %1 není platná adresa (ftp://, ftps://, sftp://, http://, https:// nebo s3://)</source>
         <translation>The upload target %1 is not a valid address (ftp://, ftps://, sftp://, http://, https:// or s3://)</translation>
     </message>
     <message>
-        <location filename="../upload/upload_target.cpp" line="63"/>
+        <location filename="../upload/upload_target.cpp" line="72"/>
         <source>Adresa S3 %1 není platná adresa http:// nebo https://</source>
         <translation>The S3 address %1 is not a valid http:// or https:// address</translation>
     </message>
     <message>
-        <location filename="../station/upload_output.cpp" line="13"/>
+        <location filename="../station/upload_output.cpp" line="20"/>
         <source>%1 (k odeslání: %2; %3)</source>
         <translation>%1 (to send: %2; %3)</translation>
     </message>
     <message>
-        <location filename="../station/upload_output.cpp" line="18"/>
+        <location filename="../station/upload_output.cpp" line="25"/>
         <source>%1 (k odeslání: %2)</source>
         <translation>%1 (to send: %2)</translation>
     </message>
     <message>
-        <location filename="../station/upload_output.cpp" line="87"/>
+        <location filename="../station/upload_output.cpp" line="131"/>
         <source>Odesílání na %1 opět funguje</source>
         <translation>Sending to %1 works again</translation>
     </message>
@@ -1008,17 +1008,17 @@
         <translation>Errors</translation>
     </message>
     <message>
-        <location filename="../web/web_server.cpp" line="87"/>
+        <location filename="../web/web_server.cpp" line="89"/>
         <source>Webový server nemůže použít certifikát %1 s klíčem %2: %3</source>
         <translation>The web server cannot use the certificate %1 with the key %2: %3</translation>
     </message>
     <message>
-        <location filename="../web/web_server.cpp" line="108"/>
+        <location filename="../web/web_server.cpp" line="110"/>
         <source>Webový server nemůže naslouchat na adrese %1: není to adresa IPv4 ani IPv6.</source>
         <translation>The web server cannot listen on %1: it is not an IPv4 or IPv6 address.</translation>
     </message>
     <message>
-        <location filename="../web/web_server.cpp" line="120"/>
+        <location filename="../web/web_server.cpp" line="122"/>
         <source>Webový server nemůže naslouchat na %1, port %2: %3</source>
         <translation>The web server cannot listen on %1, port %2: %3</translation>
     </message>
