@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "snapshot/replacing_file.h"
-#include "timelapse/frame_decoder.h"
+#include "timelapse/archive_frame_decoder.h"
 #include "timelapse/webm_writer.h"
 
 namespace {
@@ -68,7 +68,7 @@ TimelapseResult MakeTimelapse(const TimelapseJob& job, const TimelapseEvents& ev
     TimelapseResult result;
     const int total = int(images.size());
     if (events.progress) events.progress(0, total);
-    FrameDecoder decoder;
+    ArchiveFrameDecoder decoder;
     std::unique_ptr<ReplacingFile> file;
     std::unique_ptr<WebmWriter> writer;  // after the file: stopped before the file closes
     QString error;

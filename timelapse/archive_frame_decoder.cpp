@@ -1,4 +1,4 @@
-#include "timelapse/frame_decoder.h"
+#include "timelapse/archive_frame_decoder.h"
 
 #include <cstdio>  // jpeglib.h needs FILE
 #include <cstring>
@@ -38,7 +38,7 @@ void copyPlane(const guint8* from, int fromStride, guint8* to, int toStride, int
 }
 }  // namespace
 
-struct FrameDecoder::State {
+struct ArchiveFrameDecoder::State {
     jpeg_error_mgr err{};
     jpeg_decompress_struct cinfo{};
     std::vector<guint8> pixels;  // the decoded picture: I420 planes or RGB rows
@@ -51,7 +51,7 @@ struct FrameDecoder::State {
     bool toFrame(GstVideoFrame& frame);
 };
 
-FrameDecoder::FrameDecoder() : state_(std::make_unique<State>()) {
+ArchiveFrameDecoder::ArchiveFrameDecoder() : state_(std::make_unique<State>()) {
     jpeg_decompress_struct& cinfo = state_->cinfo;
     cinfo.err = jpeg_std_error(&state_->err);
     state_->err.error_exit = &raiseFailure;
@@ -65,9 +65,9 @@ FrameDecoder::FrameDecoder() : state_(std::make_unique<State>()) {
     }
 }
 
-FrameDecoder::~FrameDecoder() { jpeg_destroy_decompress(&state_->cinfo); }
+ArchiveFrameDecoder::~ArchiveFrameDecoder() { jpeg_destroy_decompress(&state_->cinfo); }
 
-bool FrameDecoder::Size(const QByteArray& jpeg, int& width, int& height) {
+bool ArchiveFrameDecoder::Size(const QByteArray& jpeg, int& width, int& height) {
     j_decompress_ptr cinfo = &state_->cinfo;
     try {
         jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(jpeg.constData()),
@@ -83,7 +83,7 @@ bool FrameDecoder::Size(const QByteArray& jpeg, int& width, int& height) {
     }
 }
 
-bool FrameDecoder::Decode(const QByteArray& jpeg, GstVideoFrame& frame) {
+bool ArchiveFrameDecoder::Decode(const QByteArray& jpeg, GstVideoFrame& frame) {
     j_decompress_ptr cinfo = &state_->cinfo;
     state_->err.num_warnings = 0;
     try {
@@ -108,7 +108,7 @@ bool FrameDecoder::Decode(const QByteArray& jpeg, GstVideoFrame& frame) {
     return state_->err.num_warnings == 0 && state_->toFrame(frame);
 }
 
-void FrameDecoder::State::decodeStoredI420() {
+void ArchiveFrameDecoder::State::decodeStoredI420() {
     cinfo.raw_data_out = TRUE;
     cinfo.out_color_space = JCS_YCbCr;
     cinfo.do_fancy_upsampling = FALSE;
@@ -141,7 +141,7 @@ void FrameDecoder::State::decodeStoredI420() {
     }
 }
 
-void FrameDecoder::State::decodeRgb() {
+void ArchiveFrameDecoder::State::decodeRgb() {
     cinfo.raw_data_out = FALSE;
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
@@ -155,7 +155,7 @@ void FrameDecoder::State::decodeRgb() {
     }
 }
 
-bool FrameDecoder::State::toFrame(GstVideoFrame& frame) {
+bool ArchiveFrameDecoder::State::toFrame(GstVideoFrame& frame) {
     const GstVideoInfo& out = frame.info;
     if (GST_VIDEO_INFO_FORMAT(&pixelsInfo) == GST_VIDEO_FORMAT_I420 &&
         pixelsInfo.width == out.width && pixelsInfo.height == out.height) {

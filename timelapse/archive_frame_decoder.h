@@ -9,12 +9,12 @@
 // they are stored, without colour conversion or upsampling; any other JPEG is decoded to RGB.
 // A picture of another size than the frame is scaled to it. One decoder is kept for a whole
 // video: its buffers and scaler are reused.
-class FrameDecoder {
+class ArchiveFrameDecoder {
   public:
-    FrameDecoder();
-    ~FrameDecoder();
-    FrameDecoder(const FrameDecoder&) = delete;
-    FrameDecoder& operator=(const FrameDecoder&) = delete;
+    ArchiveFrameDecoder();
+    ~ArchiveFrameDecoder();
+    ArchiveFrameDecoder(const ArchiveFrameDecoder&) = delete;
+    ArchiveFrameDecoder& operator=(const ArchiveFrameDecoder&) = delete;
 
     // A larger picture is refused rather than decoded: its header may lie, and the memory a
     // decode would take is unbounded otherwise.

@@ -1,4 +1,4 @@
-#include "timelapse/frame_decoder.h"
+#include "timelapse/archive_frame_decoder.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -34,7 +34,7 @@ struct I420Frame {
 
 // The program's own 4:2:0 images, a grey one from cjpeg (another layout) and odd sizes all
 // give the frame; damaged data never does.
-TEST(FrameDecoder, DecodesAndScalesGoodImagesAndRefusesDamagedOnes) {
+TEST(ArchiveFrameDecoder, DecodesAndScalesGoodImagesAndRefusesDamagedOnes) {
     gst_init(nullptr, nullptr);
     QTemporaryDir dir;
     const QString own = dir.filePath("own.jpg"), odd = dir.filePath("odd.jpg"),
@@ -51,7 +51,7 @@ TEST(FrameDecoder, DecodesAndScalesGoodImagesAndRefusesDamagedOnes) {
         QProcess::execute("sh", {"-c", "cjpeg -grayscale \"$0\" > \"$1\"", pgm.fileName(), grey}),
         0);
 
-    FrameDecoder decoder;
+    ArchiveFrameDecoder decoder;
     I420Frame frame(640, 480);
     int width = 0, height = 0;
     ASSERT_TRUE(decoder.Size(ReadAll(odd), width, height));
