@@ -11,20 +11,22 @@
 
 namespace {
 
-struct Spec {
+// One control of the synthetic cameras: its id, name, range and default, as a V4L2 driver gives
+// them.
+struct ControlRange {
     std::uint32_t id;
     const char* name;
     std::int64_t minimum, maximum, def;
 };
 
-constexpr std::array<Spec, 4> kSpecs{{
+constexpr std::array<ControlRange, 4> kControlRanges{{
     {V4L2_CID_BRIGHTNESS, "Brightness", 0, 255, 128},
     {V4L2_CID_CONTRAST, "Contrast", 0, 255, 128},
     {V4L2_CID_SATURATION, "Saturation", 0, 255, 128},
     {V4L2_CID_HUE, "Hue", -180, 180, 0},
 }};
 
-using Values = std::array<std::int64_t, kSpecs.size()>;
+using Values = std::array<std::int64_t, kControlRanges.size()>;
 
 std::mutex valuesMutex;
 std::map<std::size_t, Values>& cameraValues() {
@@ -37,23 +39,23 @@ Values valuesOf(std::size_t camera) {
     const auto found = cameraValues().find(camera);
     if (found != cameraValues().end()) return found->second;
     Values defaults{};
-    for (std::size_t i = 0; i < kSpecs.size(); ++i) defaults[i] = kSpecs[i].def;
+    for (std::size_t i = 0; i < kControlRanges.size(); ++i) defaults[i] = kControlRanges[i].def;
     return defaults;
 }
 
 int specIndex(std::uint32_t id) {
-    for (std::size_t i = 0; i < kSpecs.size(); ++i)
-        if (kSpecs[i].id == id) return static_cast<int>(i);
+    for (std::size_t i = 0; i < kControlRanges.size(); ++i)
+        if (kControlRanges[i].id == id) return static_cast<int>(i);
     return -1;
 }
 
 CameraControl control(std::size_t i, std::int64_t value) {
     CameraControl c;
-    c.id = kSpecs[i].id;
-    c.name = QString::fromLatin1(kSpecs[i].name);
-    c.minimum = kSpecs[i].minimum;
-    c.maximum = kSpecs[i].maximum;
-    c.def = kSpecs[i].def;
+    c.id = kControlRanges[i].id;
+    c.name = QString::fromLatin1(kControlRanges[i].name);
+    c.minimum = kControlRanges[i].minimum;
+    c.maximum = kControlRanges[i].maximum;
+    c.def = kControlRanges[i].def;
     c.value = value;
     return c;
 }
@@ -65,7 +67,8 @@ class SyntheticPort : public ControlPort {
     ControlList List() override {
         const Values values = valuesOf(camera_);
         ControlList list;
-        for (std::size_t i = 0; i < kSpecs.size(); ++i) list.push_back(control(i, values[i]));
+        for (std::size_t i = 0; i < kControlRanges.size(); ++i)
+            list.push_back(control(i, values[i]));
         return list;
     }
     std::optional<CameraControl> Query(std::uint32_t id) override {
@@ -77,7 +80,8 @@ class SyntheticPort : public ControlPort {
         const int i = specIndex(id);
         // A driver's answers: no such control, a value outside its range.
         if (i < 0) throw ZornikError(SystemReason(EINVAL));
-        if (value < kSpecs[std::size_t(i)].minimum || value > kSpecs[std::size_t(i)].maximum)
+        if (value < kControlRanges[std::size_t(i)].minimum ||
+            value > kControlRanges[std::size_t(i)].maximum)
             throw ZornikError(SystemReason(ERANGE));
         const Values current = valuesOf(camera_);
         std::lock_guard lock(valuesMutex);
