@@ -5,16 +5,26 @@
 #include "tests/e2e/x_display.h"
 
 namespace {
-class DialogOptions : public OnDisplay {};
+class DialogOptions : public OnDisplay {
+  protected:
+    // The program on a quiet interval, its window, then the settings dialog by the keys;
+    // empty on failure.
+    QString OpenDialog() {
+        Start({"Interval=3600", "[APP]", "windows_top=40", "windows_left=40"});
+        const QString window = MainWindow();
+        EXPECT_FALSE(window.isEmpty()) << run.Errors().toStdString();
+        if (window.isEmpty()) return {};
+        std::string failure;
+        const QString dialog = x.OpenSettingsDialog(window, XDisplay::MenuBy::ShiftF10, &failure);
+        EXPECT_FALSE(dialog.isEmpty()) << failure << run.Errors().toStdString();
+        return dialog;
+    }
+};
 }  // namespace
 
 TEST_P(DialogOptions, BadArchiveLimitIsRefusedThenAGoodOneStored) {
-    Start({"Interval=3600", "[APP]", "windows_top=40", "windows_left=40"});
-    const QString window = MainWindow();
-    ASSERT_FALSE(window.isEmpty()) << run.Errors().toStdString();
-    std::string failure;
-    const QString dialog = x.OpenSettingsDialog(window, XDisplay::MenuBy::ShiftF10, &failure);
-    ASSERT_FALSE(dialog.isEmpty()) << failure << run.Errors().toStdString();
+    const QString dialog = OpenDialog();
+    ASSERT_FALSE(dialog.isEmpty());
     const QString before = run.ReadSettings();
 
     // The whole dialog, OK and Storno too, is on the small screen.
@@ -53,12 +63,8 @@ TEST_P(DialogOptions, BadArchiveLimitIsRefusedThenAGoodOneStored) {
 // The page of the stamp and the picture, reached by the keys: a time out of the day is refused
 // with a box naming the field, and nothing is written.
 TEST_P(DialogOptions, PicturePageRefusesABadTime) {
-    Start({"Interval=3600", "[APP]", "windows_top=40", "windows_left=40"});
-    const QString window = MainWindow();
-    ASSERT_FALSE(window.isEmpty()) << run.Errors().toStdString();
-    std::string failure;
-    const QString dialog = x.OpenSettingsDialog(window, XDisplay::MenuBy::ShiftF10, &failure);
-    ASSERT_FALSE(dialog.isEmpty()) << failure << run.Errors().toStdString();
+    const QString dialog = OpenDialog();
+    ASSERT_FALSE(dialog.isEmpty());
     const QString before = run.ReadSettings();
     ASSERT_TRUE(x.Focus(dialog));
     // Back over the upload page's five fields to the tabs, two pages on, then the text, the
