@@ -1,16 +1,10 @@
 #include "decode/jpeg_decoder.h"
 
 #include <algorithm>
-#include <cstdio>  // jpeglib.h needs FILE
-#include <jpeglib.h>
 
-#include "common/errors.h"
+#include "decode/jpeg_decompressor.h"
 
 namespace {
-
-[[noreturn]] void raiseJpegError(j_common_ptr cinfo) { throw EJPEG(cinfo->err->msg_code); }
-void dropMessage(j_common_ptr, int) {}
-void dropOutput(j_common_ptr) {}
 
 constexpr int kScaleDenom = 8;
 
@@ -26,26 +20,13 @@ int reducedScale(int width, int height, int minWidth, int minHeight) {
 }  // namespace
 
 struct JpegDecoder::State {
-    jpeg_error_mgr err{};
-    jpeg_decompress_struct cinfo{};
+    JpegDecompressor jpeg;
     std::vector<JSAMPROW> rows;
 };
 
-JpegDecoder::JpegDecoder() : state_(std::make_unique<State>()) {
-    jpeg_decompress_struct& cinfo = state_->cinfo;
-    cinfo.err = jpeg_std_error(&state_->err);
-    state_->err.error_exit = &raiseJpegError;
-    state_->err.emit_message = &dropMessage;
-    state_->err.output_message = &dropOutput;
-    try {
-        jpeg_create_decompress(&cinfo);
-    } catch (...) {
-        jpeg_destroy_decompress(&cinfo);
-        throw;
-    }
-}
+JpegDecoder::JpegDecoder() : state_(std::make_unique<State>()) {}
 
-JpegDecoder::~JpegDecoder() { jpeg_destroy_decompress(&state_->cinfo); }
+JpegDecoder::~JpegDecoder() = default;
 
 void JpegDecoder::Decode(const std::uint8_t* data, std::size_t size, Bitmap& out) {
     decode(data, size, 0, 0, out);
@@ -65,7 +46,7 @@ void JpegDecoder::ReducedSize(int width, int height, int minWidth, int minHeight
 
 void JpegDecoder::decode(const std::uint8_t* data, std::size_t size, int minWidth, int minHeight,
                          Bitmap& out) {
-    j_decompress_ptr cinfo = &state_->cinfo;
+    j_decompress_ptr cinfo = state_->jpeg.get();
     // libjpeg reads an empty source as a fatal error of its own; keep its message code.
     try {
         jpeg_mem_src(cinfo, data, static_cast<unsigned long>(data ? size : 0));

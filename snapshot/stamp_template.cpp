@@ -1,7 +1,23 @@
 #include "snapshot/stamp_template.h"
 
 namespace {
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+// The fields written as two digits, by their letter; -1 for any other letter.
+int twoDigitField(QChar letter, const QDate& date, const QTime& time) {
+    switch (letter.unicode()) {
+        case u'm':
+            return date.month();
+        case u'd':
+            return date.day();
+        case u'H':
+            return time.hour();
+        case u'M':
+            return time.minute();
+        case u'S':
+            return time.second();
+        default:
+            return -1;
+    }
+}
 }  // namespace
 
 QString ExpandStampTemplate(const QString& tmpl, const QDateTime& t, const QLocale& locale,
@@ -27,39 +43,25 @@ QString ExpandStampTemplate(const QString& tmpl, const QDateTime& t, const QLoca
             continue;
         }
         ++i;
+        if (const int n = twoDigitField(next, date, time); n >= 0) {
+            out += QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+            continue;
+        }
+        const auto form = next.isUpper() ? QLocale::LongFormat : QLocale::ShortFormat;
         switch (next.unicode()) {
             case u'Y':
                 out += QString::number(date.year());
-                break;
-            case u'm':
-                out += twoDigits(date.month());
-                break;
-            case u'd':
-                out += twoDigits(date.day());
-                break;
-            case u'H':
-                out += twoDigits(time.hour());
-                break;
-            case u'M':
-                out += twoDigits(time.minute());
-                break;
-            case u'S':
-                out += twoDigits(time.second());
                 break;
             case u'j':
                 out += QStringLiteral("%1").arg(date.dayOfYear(), 3, 10, QLatin1Char('0'));
                 break;
             case u'a':
-                out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-                break;
             case u'A':
-                out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+                out += locale.dayName(date.dayOfWeek(), form);
                 break;
             case u'b':
-                out += locale.standaloneMonthName(date.month(), QLocale::ShortFormat);
-                break;
             case u'B':
-                out += locale.standaloneMonthName(date.month(), QLocale::LongFormat);
+                out += locale.standaloneMonthName(date.month(), form);
                 break;
             case u'k':
                 out += camera;

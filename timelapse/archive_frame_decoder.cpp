@@ -1,19 +1,13 @@
 #include "timelapse/archive_frame_decoder.h"
 
-#include <cstdio>  // jpeglib.h needs FILE
 #include <cstring>
-#include <jpeglib.h>
+#include <jerror.h>
 #include <vector>
 
+#include "common/errors.h"
+#include "decode/jpeg_decompressor.h"
+
 namespace {
-struct JpegFailure {};
-
-[[noreturn]] void raiseFailure(j_common_ptr) { throw JpegFailure{}; }
-void countWarning(j_common_ptr cinfo, int level) {
-    if (level < 0) ++cinfo->err->num_warnings;
-}
-void dropOutput(j_common_ptr) {}
-
 int roundUp(int n, int to) { return (n + to - 1) / to * to; }
 
 struct BufferUnref {
@@ -39,8 +33,8 @@ void copyPlane(const guint8* from, int fromStride, guint8* to, int toStride, int
 }  // namespace
 
 struct ArchiveFrameDecoder::State {
-    jpeg_error_mgr err{};
-    jpeg_decompress_struct cinfo{};
+    JpegDecompressor jpeg;
+    jpeg_decompress_struct& cinfo = *jpeg.get();
     std::vector<guint8> pixels;  // the decoded picture: I420 planes or RGB rows
     GstVideoInfo pixelsInfo{};   // their layout
     std::unique_ptr<GstVideoConverter, ConverterFree> converter;
@@ -51,21 +45,9 @@ struct ArchiveFrameDecoder::State {
     bool toFrame(GstVideoFrame& frame);
 };
 
-ArchiveFrameDecoder::ArchiveFrameDecoder() : state_(std::make_unique<State>()) {
-    jpeg_decompress_struct& cinfo = state_->cinfo;
-    cinfo.err = jpeg_std_error(&state_->err);
-    state_->err.error_exit = &raiseFailure;
-    state_->err.emit_message = &countWarning;
-    state_->err.output_message = &dropOutput;
-    try {
-        jpeg_create_decompress(&cinfo);
-    } catch (const JpegFailure&) {
-        jpeg_destroy_decompress(&cinfo);
-        throw;
-    }
-}
+ArchiveFrameDecoder::ArchiveFrameDecoder() : state_(std::make_unique<State>()) {}
 
-ArchiveFrameDecoder::~ArchiveFrameDecoder() { jpeg_destroy_decompress(&state_->cinfo); }
+ArchiveFrameDecoder::~ArchiveFrameDecoder() = default;
 
 bool ArchiveFrameDecoder::Size(const QByteArray& jpeg, int& width, int& height) {
     j_decompress_ptr cinfo = &state_->cinfo;
@@ -77,7 +59,7 @@ bool ArchiveFrameDecoder::Size(const QByteArray& jpeg, int& width, int& height) 
         height = int(cinfo->image_height);
         jpeg_abort_decompress(cinfo);
         return width > 0 && height > 0 && quint64(width) * quint64(height) <= kMaxPixels;
-    } catch (const JpegFailure&) {
+    } catch (const EJPEG&) {
         jpeg_abort_decompress(cinfo);
         return false;
     }
@@ -85,7 +67,6 @@ bool ArchiveFrameDecoder::Size(const QByteArray& jpeg, int& width, int& height) 
 
 bool ArchiveFrameDecoder::Decode(const QByteArray& jpeg, GstVideoFrame& frame) {
     j_decompress_ptr cinfo = &state_->cinfo;
-    state_->err.num_warnings = 0;
     try {
         jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(jpeg.constData()),
                      static_cast<unsigned long>(jpeg.size()));
@@ -101,11 +82,11 @@ bool ArchiveFrameDecoder::Decode(const QByteArray& jpeg, GstVideoFrame& frame) {
         else
             state_->decodeRgb();
         jpeg_finish_decompress(cinfo);
-    } catch (const JpegFailure&) {
+    } catch (const EJPEG&) {
         jpeg_abort_decompress(cinfo);
         return false;
     }
-    return state_->err.num_warnings == 0 && state_->toFrame(frame);
+    return state_->jpeg.Warnings() == 0 && state_->toFrame(frame);
 }
 
 void ArchiveFrameDecoder::State::decodeStoredI420() {
@@ -137,7 +118,7 @@ void ArchiveFrameDecoder::State::decodeStoredI420() {
             uRowsAt[i] = base + pixelsInfo.offset[1] + row * cStride;
             vRowsAt[i] = base + pixelsInfo.offset[2] + row * cStride;
         }
-        if (jpeg_read_raw_data(&cinfo, planes, 16) == 0) throw JpegFailure{};
+        if (jpeg_read_raw_data(&cinfo, planes, 16) == 0) throw EJPEG(JERR_INPUT_EOF);
     }
 }
 
@@ -151,7 +132,7 @@ void ArchiveFrameDecoder::State::decodeRgb() {
     const int stride = pixelsInfo.stride[0];
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = pixels.data() + std::ptrdiff_t(cinfo.output_scanline) * stride;
-        if (jpeg_read_scanlines(&cinfo, &row, 1) == 0) throw JpegFailure{};
+        if (jpeg_read_scanlines(&cinfo, &row, 1) == 0) throw EJPEG(JERR_INPUT_EOF);
     }
 }
 
