@@ -1,8 +1,12 @@
 #include "web/web_server.h"
 
 #include <libsoup/soup.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <chrono>
 #include <future>
 #include <list>
@@ -18,6 +22,18 @@
 
 namespace {
 constexpr int kLiveQuality = 80;
+
+// Serving is extra work beside the snapshots: when the processors are contended, the server's
+// thread yields to them. Linux keeps a nice value for each thread, so only this one is lowered.
+// A named thread can be told apart in top and in /proc.
+void becomeBackgroundThread() {
+    pthread_setname_np(pthread_self(), "zornik-web");
+    constexpr int kServerNice = 10;
+    const pid_t self = gettid();
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, id_t(self));
+    if (errno == 0 && now < kServerNice) setpriority(PRIO_PROCESS, id_t(self), kServerNice);
+}
 
 long long nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -301,6 +317,7 @@ QString WebServer::Start() {
 }
 
 void WebServer::run(std::shared_ptr<StartResult> result) {
+    becomeBackgroundThread();
     g_main_context_push_thread_default(context_);
     loop_ = std::make_unique<Loop>(*this);
     const QString problem = loop_->Listen();

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRegularExpression>
 
 #include "tests/e2e/program_run.h"
@@ -41,6 +42,24 @@ QStringList ListeningSockets(qint64 pid) {
         }
     }
     return listening;
+}
+
+// The nice value of each of the process's threads by its name (/proc's comm), -100 where
+// unreadable.
+QMap<QString, int> ThreadNices(qint64 pid) {
+    QMap<QString, int> nices;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        QFile stat(tasks.filePath(tid + QStringLiteral("/stat")));
+        if (!comm.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly)) continue;
+        const QStringList fields =
+            QString::fromLatin1(stat.readAll()).section(u')', -1).split(u' ', Qt::SkipEmptyParts);
+        bool ok = false;
+        const int nice = fields.value(16).toInt(&ok);  // field 19 of the whole line
+        nices.insert(QString::fromUtf8(comm.readAll()).trimmed(), ok ? nice : -100);
+    }
+    return nices;
 }
 
 class WebRun {
@@ -138,6 +157,11 @@ TEST(WebProgram, HeadlessServesTheSnapshotOnLoopbackWithAuthentication) {
     EXPECT_EQ(Status(port, auth)["camera"][QStringLiteral("format")].toString(),
               QStringLiteral("MJPG 1920x1080"));
     EXPECT_FALSE(web.run.ReadSettings().contains(QStringLiteral("tajn")));
+
+    // Serving yields to the snapshots: only the server's own thread runs at a lower priority.
+    const QMap<QString, int> nices = ThreadNices(web.run.Process().processId());
+    EXPECT_EQ(nices.value(QStringLiteral("zornik-web"), -100), 10) << "the server's thread";
+    EXPECT_EQ(nices.value(QStringLiteral("zornik"), -100), 0) << "the program's main thread";
 }
 
 TEST(WebProgram, WhileUnpluggedTheLastSnapshotIsServedAndTheStateIsLost) {
