@@ -118,6 +118,11 @@ class Program {
 class Viewers {
   public:
     Viewers(Program& program, const char* path, int n) {
+        const QString kind = QLatin1String(path) == QLatin1String("/live.mjpg")
+                                 ? QStringLiteral("live")
+                                 : QStringLiteral("stream");
+        // The case before may still have viewers leaving: they would be counted as these.
+        for (int i = 0; i < 50 && program.Viewers(kind) > 0; ++i) QThread::msleep(100);
         for (int i = 0; i < n; ++i) {
             auto& p = processes_.emplace_back(std::make_unique<QProcess>());
             p->start(QStringLiteral("curl"),
@@ -125,10 +130,7 @@ class Viewers {
                       QStringLiteral("/dev/null"), program.Url(path)});
             p->waitForStarted();
         }
-        const QString kind = QLatin1String(path) == QLatin1String("/live.mjpg")
-                                 ? QStringLiteral("live")
-                                 : QStringLiteral("stream");
-        for (int i = 0; i < 50 && (connected_ = program.Viewers(kind)) < n; ++i)
+        for (int i = 0; i < 50 && (connected_ = program.Viewers(kind)) != n; ++i)
             QThread::msleep(100);
         // Past the connections' start-up before the measurement.
         QThread::msleep(1500);
