@@ -978,47 +978,67 @@
         <translation>The program does not answer.</translation>
     </message>
     <message>
-        <location filename="../web/status_page.cpp" line="30"/>
+        <location filename="../web/status_page.cpp" line="20"/>
+        <source>k odeslání</source>
+        <translation>to upload</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="21"/>
+        <source>naposledy odeslán</source>
+        <translation>last uploaded</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="22"/>
+        <source>chyba</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="33"/>
         <source>cs</source>
         <translation>en</translation>
     </message>
     <message>
-        <location filename="../web/status_page.cpp" line="51"/>
+        <location filename="../web/status_page.cpp" line="54"/>
         <source>Kamera</source>
         <translation>Camera</translation>
     </message>
     <message>
-        <location filename="../web/status_page.cpp" line="53"/>
+        <location filename="../web/status_page.cpp" line="56"/>
         <source>Stav kamery</source>
         <translation>Camera state</translation>
     </message>
     <message>
-        <location filename="../web/status_page.cpp" line="55"/>
+        <location filename="../web/status_page.cpp" line="58"/>
         <source>Poslední snímek</source>
         <translation>Last snapshot</translation>
     </message>
     <message>
-        <location filename="../web/status_page.cpp" line="57"/>
+        <location filename="../web/status_page.cpp" line="60"/>
         <source>Snímků od spuštění</source>
         <translation>Snapshots since the start</translation>
     </message>
     <message>
-        <location filename="../web/status_page.cpp" line="59"/>
+        <location filename="../web/status_page.cpp" line="64"/>
+        <source>Odesílání</source>
+        <translation>Uploads</translation>
+    </message>
+    <message>
+        <location filename="../web/status_page.cpp" line="66"/>
         <source>Chyby</source>
         <translation>Errors</translation>
     </message>
     <message>
-        <location filename="../web/web_server.cpp" line="89"/>
+        <location filename="../web/web_server.cpp" line="105"/>
         <source>Webový server nemůže použít certifikát %1 s klíčem %2: %3</source>
         <translation>The web server cannot use the certificate %1 with the key %2: %3</translation>
     </message>
     <message>
-        <location filename="../web/web_server.cpp" line="110"/>
+        <location filename="../web/web_server.cpp" line="126"/>
         <source>Webový server nemůže naslouchat na adrese %1: není to adresa IPv4 ani IPv6.</source>
         <translation>The web server cannot listen on %1: it is not an IPv4 or IPv6 address.</translation>
     </message>
     <message>
-        <location filename="../web/web_server.cpp" line="122"/>
+        <location filename="../web/web_server.cpp" line="138"/>
         <source>Webový server nemůže naslouchat na %1, port %2: %3</source>
         <translation>The web server cannot listen on %1, port %2: %3</translation>
     </message>

@@ -17,6 +17,9 @@ QByteArray texts() {
         {QStringLiteral("none"), QCoreApplication::translate("Web", "zatím žádný")},
         {QStringLiteral("noErrors"), QCoreApplication::translate("Web", "žádné")},
         {QStringLiteral("unreachable"), QCoreApplication::translate("Web", "Program neodpovídá.")},
+        {QStringLiteral("queued"), QCoreApplication::translate("Web", "k odeslání")},
+        {QStringLiteral("lastSent"), QCoreApplication::translate("Web", "naposledy odeslán")},
+        {QStringLiteral("uploadError"), QCoreApplication::translate("Web", "chyba")},
     };
     return QJsonDocument(object).toJson(QJsonDocument::Compact).replace('<', "\\u003c");
 }
@@ -40,7 +43,7 @@ table { border-collapse: collapse; margin: .8em 0; }
 th { text-align: left; padding: .2em 1em .2em 0; font-weight: normal; color: #555; }
 td { padding: .2em 0; }
 .running { color: #176f2c; } .lost, .absent { color: #b00020; font-weight: bold; } .off { color: #555; }
-#errors li { color: #b00020; }
+#errors li, .uploadError { color: #b00020; }
 </style>
 </head>
 <body>
@@ -56,6 +59,10 @@ td { padding: .2em 0; }
             "</th><td id=\"time\"></td></tr>\n";
     page += "<tr><th>" + escaped(QCoreApplication::translate("Web", "Snímků od spuštění")) +
             "</th><td id=\"count\"></td></tr>\n";
+    // Shown only while an upload target is set.
+    page += "<tr id=\"uploadRow\" hidden><th>" +
+            escaped(QCoreApplication::translate("Web", "Odesílání")) +
+            "</th><td id=\"upload\"></td></tr>\n";
     page += "</table>\n<h2>" + escaped(QCoreApplication::translate("Web", "Chyby")) +
             "</h2>\n<ul id=\"errors\"></ul>\n";
     page += "<script>\nconst T = " + texts() + ";\n";
@@ -76,9 +83,29 @@ function show(s) {
     if (!s.errors.length) item.style.color = 'inherit';
     list.appendChild(item);
   }
+  showUpload(s.upload);
   if (last && last.time !== shown) {
     shown = last.time;
     $('image').src = 'latest.jpg?t=' + encodeURIComponent(last.time);
+  }
+}
+// The target, the files still to send, the last one sent and the last error, as text.
+function showUpload(u) {
+  $('uploadRow').hidden = !u;
+  const cell = $('upload');
+  cell.replaceChildren();
+  if (!u) return;
+  const parts = [u.target, T.queued + ': ' + u.queued];
+  if (u.lastUpload)
+    parts.push(T.lastSent + ': ' + u.lastUpload.file + ' (' +
+               new Date(u.lastUpload.time).toLocaleString() + ')');
+  cell.append(parts.join(' \u2014 '));
+  if (u.lastError) {
+    const error = document.createElement('div');
+    error.className = 'uploadError';
+    error.textContent = T.uploadError + ': ' + u.lastError.text + ' (' +
+                        new Date(u.lastError.time).toLocaleString() + ')';
+    cell.appendChild(error);
   }
 }
 async function refresh() {

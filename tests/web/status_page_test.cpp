@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -55,11 +56,32 @@ TEST_F(WebServerTest, StatusPageInHeadlessChromium) {
     server_->PublishSnapshot(sceneJpeg(), TestInfo(QDateTime::currentDateTime(), 640, 360));
     server_->SetErrors({QStringLiteral("Nelze zapsat soubor /srv/kamera/obrazek.jpg <b>")});
     QTemporaryDir profile;
-    const QByteArray dom = chromium(Url("/"), profile.path());
+    QByteArray dom = chromium(Url("/"), profile.path());
     EXPECT_TRUE(dom.contains(">běží<")) << dom.constData();
     EXPECT_TRUE(dom.contains("Synthetic camera (MJPG) (MJPG 1920x1080)"));
     EXPECT_TRUE(dom.contains("&lt;b&gt;")) << "an error's text is shown as text";
     EXPECT_TRUE(dom.contains("latest.jpg?t="));
+    EXPECT_TRUE(dom.contains("<tr id=\"uploadRow\" hidden=\"\">")) << "no upload target";
+
+    // With an upload target: its row, the queue and the last error, as text.
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    sections_->Set(
+        QStringLiteral("upload"),
+        QJsonObject{
+            {QStringLiteral("target"), QStringLiteral("ftp://archiv.example/snimky")},
+            {QStringLiteral("queued"), 12},
+            {QStringLiteral("lastUpload"),
+             QJsonObject{{QStringLiteral("time"), now},
+                         {QStringLiteral("file"), QStringLiteral("obrazek-20261218110000.jpg")}}},
+            {QStringLiteral("lastError"),
+             QJsonObject{{QStringLiteral("time"), now},
+                         {QStringLiteral("text"), QStringLiteral("Server neodpovídá <i>")}}}});
+    dom = chromium(Url("/"), profile.path());
+    EXPECT_TRUE(dom.contains("<tr id=\"uploadRow\"><th>Odesílání</th>")) << dom.constData();
+    EXPECT_TRUE(
+        dom.contains("ftp://archiv.example/snimky — k odeslání: 12 — naposledy odeslán: "
+                     "obrazek-20261218110000.jpg ("));
+    EXPECT_TRUE(dom.contains("class=\"uploadError\">chyba: Server neodpovídá &lt;i&gt; ("));
 
     const QString shot =
         QStringLiteral(ZORNIK_WEB_SCREENSHOT_DIR) + QStringLiteral("/status-page.png");
