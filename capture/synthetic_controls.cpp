@@ -43,7 +43,7 @@ Values valuesOf(std::size_t camera) {
     return defaults;
 }
 
-int specIndex(std::uint32_t id) {
+int rangeIndex(std::uint32_t id) {
     for (std::size_t i = 0; i < kControlRanges.size(); ++i)
         if (kControlRanges[i].id == id) return static_cast<int>(i);
     return -1;
@@ -72,12 +72,12 @@ class SyntheticPort : public ControlPort {
         return list;
     }
     std::optional<CameraControl> Query(std::uint32_t id) override {
-        const int i = specIndex(id);
+        const int i = rangeIndex(id);
         if (i < 0) return std::nullopt;
         return control(std::size_t(i), valuesOf(camera_)[std::size_t(i)]);
     }
     void Set(std::uint32_t id, std::int64_t value) override {
-        const int i = specIndex(id);
+        const int i = rangeIndex(id);
         // A driver's answers: no such control, a value outside its range.
         if (i < 0) throw ZornikError(SystemReason(EINVAL));
         if (value < kControlRanges[std::size_t(i)].minimum ||
@@ -88,7 +88,7 @@ class SyntheticPort : public ControlPort {
         cameraValues().try_emplace(camera_, current).first->second[std::size_t(i)] = value;
     }
     std::int64_t Get(std::uint32_t id) override {
-        const int i = specIndex(id);
+        const int i = rangeIndex(id);
         if (i < 0) throw ZornikError(SystemReason(EINVAL));
         return valuesOf(camera_)[std::size_t(i)];
     }
